@@ -47,8 +47,7 @@ inline QTemporaryDir& folder() {
 
 // A price file of `days` weekday bars from 5 January 1925 at `path`, one line a bar: "BENCH,D,",
 // the date, what fields(i) gives for bar i (counted from 1: the comma-led prices and volume), ",0".
-template <class Fields>
-void writeWeekdayBarsFile(const QString& path, int days, Fields fields) {
+template <class Fields> void writeWeekdayBarsFile(const QString& path, int days, Fields fields) {
     QByteArray out;
     out.reserve(static_cast<qsizetype>(days) * 64);
     vb::DateSerial day = vb::dateSerial(1925, 1, 5);

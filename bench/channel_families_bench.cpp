@@ -229,14 +229,26 @@ void BM_WholeAnalysisEveryFamilyOn(benchmark::State& state) {
     mf.PivotPointChartIndicatorOnOff = 1;
     mf.PivotPointStaticTradingSystemOnOff = 1;
     // The momentum and oscillator families.
-    for (int16_t* on : {&mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
-                        &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
-                        &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
-                        &mf.RelativeStrenghIndexChartIndicatorOnOff, &mf.RSIStaticTradingSystemOnOff,
-                        &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
-                        &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff,
-                        &mf.StochaistikChartIndicatorOnOff, &mf.WilliamsRChartIndiactorOnOff,
-                        &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff})
+    for (int16_t* on : {&mf.KSTOnOff,
+                        &mf.KSTStaticTradingSignalsOnOff,
+                        &mf.RateOfChangeChartIndicatorOnOff,
+                        &mf.SelvanChartIndicatorOnOff,
+                        &mf.SelvanSTSOnOff,
+                        &mf.DeltaOnOff,
+                        &mf.DeltaSTSOnOff,
+                        &mf.TrixChartIndicatorOnOff,
+                        &mf.TrixSTSOnOff,
+                        &mf.ValueChartChartIndicatorOnOff,
+                        &mf.RelativeStrenghIndexChartIndicatorOnOff,
+                        &mf.RSIStaticTradingSystemOnOff,
+                        &mf.SmoothedRelativeStrengthIndexOnOff,
+                        &mf.SRSIStaticTradingSystemOnOff,
+                        &mf.ChandeMomentumChartIndicatorOnOff,
+                        &mf.CMStaticTradingSystemOnOff,
+                        &mf.StochaistikChartIndicatorOnOff,
+                        &mf.WilliamsRChartIndiactorOnOff,
+                        &mf.RelativeVigorIndexOnOff,
+                        &mf.RVIStaticTradingSystemOnOff})
         *on = 1;
     for (auto _ : state)
         mainframe::MainControl(mf);

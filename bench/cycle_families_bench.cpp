@@ -3,7 +3,8 @@
 // and the whole analysis of the file with these studies switched on, then with every family built
 // so far. The FFT channel transforms at most 16,384 days; on the 25,000-day file it reports its
 // error at once, so it is also measured with the file cut to 16,384 days, to 2,500 days (a
-// typical file of a GO for all) and to 300 days (the newest days a GO for all shows by default). The transform alone is measured in each instruction-set version.
+// typical file of a GO for all) and to 300 days (the newest days a GO for all shows by default). The
+// transform alone is measured in each instruction-set version.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/research/dominant_cycle.h"

@@ -153,7 +153,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
     bench::runWholeAnalysis(state, mf, kDays);
 }
-[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("IndexStudies", &wholeAnalysis);
+[[maybe_unused]] const bool kWholeAnalysisRegistered =
+    bench::registerWholeAnalysis("IndexStudies", &wholeAnalysis);
 
 } // namespace
 

@@ -217,7 +217,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     mf.TypicalPriceChartIndicatorOnOff = others;
     bench::runWholeAnalysis(state, mf, kDays);
 }
-[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("MomentumFamilies", &wholeAnalysis);
+[[maybe_unused]] const bool kWholeAnalysisRegistered =
+    bench::registerWholeAnalysis("MomentumFamilies", &wholeAnalysis);
 
 } // namespace
 

@@ -2,7 +2,6 @@
 // each of its trading systems (signals and evaluation), and the whole analysis of one 25,000-day
 // price file: with the commodity channel index, oscillator by momentum, money-flow index and
 // long-sell-short oscillator switched on, and with every family built so far switched on.
-#include "analysis_bench_support.h"
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
@@ -18,6 +17,7 @@
 #include "analysis/families/oscillators/stochastic.h"
 #include "analysis/families/oscillators/williams_r.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "analysis_bench_support.h"
 #include "bench_support.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"
@@ -132,8 +132,8 @@ void BM_IndicatorCommodityChannelIndex(benchmark::State& state) {
     frmZZMainframe& mf = loadedWindow();
     Buffers b;
     for (auto _ : state) {
-        families::CommodityChannelIndexCalculation(mf, 1, mf.CCITimeSpan, mf.CCIUpTrendLevel, mf.CCIMiddleLevel,
-                                                   mf.CCIDownTrendLevel, b.a, b.b, 0, 0);
+        families::CommodityChannelIndexCalculation(mf, 1, mf.CCITimeSpan, mf.CCIUpTrendLevel,
+                                                   mf.CCIMiddleLevel, mf.CCIDownTrendLevel, b.a, b.b, 0, 0);
         benchmark::DoNotOptimize(b.a[kDays]);
     }
 }
@@ -145,8 +145,8 @@ void BM_IndicatorOscillatorByMomentum(benchmark::State& state) {
     int16_t trend = 0;
     for (auto _ : state) {
         families::OscillatorByMomentumCalculation(mf, 1, mf.OscillatorByMomentumTimeSpan, mf.PeriodenCounter,
-                                                  mf.CloseK, b.a, b.b, trend, 1, mf.UpperOBMSTD, mf.LowerOBMSTD, 0,
-                                                  0, 11, 12);
+                                                  mf.CloseK, b.a, b.b, trend, 1, mf.UpperOBMSTD,
+                                                  mf.LowerOBMSTD, 0, 0, 11, 12);
         benchmark::DoNotOptimize(b.a[kDays]);
     }
 }
@@ -170,7 +170,8 @@ void BM_IndicatorMoneyFlowIndex(benchmark::State& state) {
     for (auto _ : state) {
         families::MoneyFlowIndexCalculation(mf, 1, mf.MFISpecialSmoothCalculationOnOff, mf.MFIUpperLevel,
                                             mf.MFIMiddleLevel, mf.MFILowerLevel, b.a, b.b, mf.HighK, mf.LowK,
-                                            mf.CloseK, mf.MoneyFlowIndexTimeSpan, mf.MoneyFlowIndexMAWTimeSpan, 0);
+                                            mf.CloseK, mf.MoneyFlowIndexTimeSpan,
+                                            mf.MoneyFlowIndexMAWTimeSpan, 0);
         benchmark::DoNotOptimize(b.a[kDays]);
     }
 }
@@ -248,8 +249,9 @@ template <class Parameters>
 void registerRows(const char* family, std::span<const evaluation::TradingSystem<Parameters>> table) {
     for (const evaluation::TradingSystem<Parameters>& row : table) {
         const std::string name = std::string("BM_System") + family + "/" + row.SystemName;
-        benchmark::RegisterBenchmark(name.c_str(), [&row](benchmark::State& s) { runRowPointer(s, &row); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(name.c_str(), [&row](benchmark::State& s) {
+            runRowPointer(s, &row);
+        })->Unit(benchmark::kMicrosecond);
     }
 }
 
@@ -284,18 +286,36 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
                          &mf.DrawOBMSpecialSmoothedOnOff})
         *off = 0;
     const int16_t others = everyFamily ? 1 : 0;
-    for (int16_t* other :
-         {&mf.MovingAvergeSimpleChartIndicatorOnOff, &mf.SMAStaticTradingSystemOnOff,
-          &mf.TypicalPriceChartIndicatorOnOff, &mf.RelativeStrenghIndexChartIndicatorOnOff,
-          &mf.RSIStaticTradingSystemOnOff, &mf.SmoothedRelativeStrengthIndexOnOff, &mf.SRSIStaticTradingSystemOnOff,
-          &mf.ChandeMomentumChartIndicatorOnOff, &mf.CMStaticTradingSystemOnOff, &mf.StochaistikChartIndicatorOnOff,
-          &mf.WilliamsRChartIndiactorOnOff, &mf.RelativeVigorIndexOnOff, &mf.RVIStaticTradingSystemOnOff,
-          &mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
-          &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
-          &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
-          &mf.ChannelAnalyseByTovrinChartIndicatorOnOff, &mf.ChannelTVC1OnOff, &mf.ChannelTVCStaticTradingSystemtOnOff,
-          &mf.TBCSTSOnOff, &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff, &mf.BollingerBandChartIndicatorOnOff,
-          &mf.BollingerBandSTSOnOff})
+    for (int16_t* other : {&mf.MovingAvergeSimpleChartIndicatorOnOff,
+                           &mf.SMAStaticTradingSystemOnOff,
+                           &mf.TypicalPriceChartIndicatorOnOff,
+                           &mf.RelativeStrenghIndexChartIndicatorOnOff,
+                           &mf.RSIStaticTradingSystemOnOff,
+                           &mf.SmoothedRelativeStrengthIndexOnOff,
+                           &mf.SRSIStaticTradingSystemOnOff,
+                           &mf.ChandeMomentumChartIndicatorOnOff,
+                           &mf.CMStaticTradingSystemOnOff,
+                           &mf.StochaistikChartIndicatorOnOff,
+                           &mf.WilliamsRChartIndiactorOnOff,
+                           &mf.RelativeVigorIndexOnOff,
+                           &mf.RVIStaticTradingSystemOnOff,
+                           &mf.KSTOnOff,
+                           &mf.KSTStaticTradingSignalsOnOff,
+                           &mf.RateOfChangeChartIndicatorOnOff,
+                           &mf.SelvanChartIndicatorOnOff,
+                           &mf.SelvanSTSOnOff,
+                           &mf.DeltaOnOff,
+                           &mf.DeltaSTSOnOff,
+                           &mf.TrixChartIndicatorOnOff,
+                           &mf.TrixSTSOnOff,
+                           &mf.ValueChartChartIndicatorOnOff,
+                           &mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
+                           &mf.ChannelTVC1OnOff,
+                           &mf.ChannelTVCStaticTradingSystemtOnOff,
+                           &mf.TBCSTSOnOff,
+                           &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff,
+                           &mf.BollingerBandChartIndicatorOnOff,
+                           &mf.BollingerBandSTSOnOff})
         *other = others;
     mf.TBC1Calculate = others;
     FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
@@ -305,7 +325,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     }
     if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");
 }
-[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("TheseFamilies", &wholeAnalysis);
+[[maybe_unused]] const bool kWholeAnalysisRegistered =
+    bench::registerWholeAnalysis("TheseFamilies", &wholeAnalysis);
 
 } // namespace
 

@@ -129,7 +129,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
         *off = 0;
     bench::runWholeAnalysis(state, mf, kDays);
 }
-[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("PatternStudies", &wholeAnalysis);
+[[maybe_unused]] const bool kWholeAnalysisRegistered =
+    bench::registerWholeAnalysis("PatternStudies", &wholeAnalysis);
 
 } // namespace
 

@@ -74,7 +74,8 @@ inline void writePriceFile(const QString& folder) {
 }
 
 // Whole runs of the main control chain over "A.csv" in `folder` with `switches` applied.
-inline void runMainControl(benchmark::State& state, const QString& folder, void (*switches)(frmZZMainframe&)) {
+inline void runMainControl(benchmark::State& state, const QString& folder,
+                           void (*switches)(frmZZMainframe&)) {
     frmZZMainframe& mf = Forms::get<frmZZMainframe>();
     mf.HistoricDataFolderVSQT = folder;
     mf.PeriodenToAnalyseOnOff = 0;

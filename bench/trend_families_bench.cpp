@@ -11,8 +11,8 @@
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
-#include "trend_bench_support.h"
 #include "platform/forms.h"
+#include "trend_bench_support.h"
 #include <QDir>
 #include <benchmark/benchmark.h>
 #include <string>

@@ -11,8 +11,8 @@
 #include "analysis/families/trend/weighted_open_close_crossing.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
-#include "trend_bench_support.h"
 #include "platform/forms.h"
+#include "trend_bench_support.h"
 #include <QDir>
 #include <benchmark/benchmark.h>
 #include <string>
@@ -46,7 +46,8 @@ void switchEveryFamilyOn(frmZZMainframe& mf) {
             member = name.starts_with("Draw") ? 0 : 1;
         }
     };
-#define PELMORA_VARIABLE(member, name, vtype, group, family, access, routine, def) set(mf.member, name, #group);
+#define PELMORA_VARIABLE(member, name, vtype, group, family, access, routine, def)                           \
+    set(mf.member, name, #group);
 #include "analysis/run/mainframe_variables.def"
 #undef PELMORA_VARIABLE
     drawingOff(mf);
@@ -60,14 +61,14 @@ std::vector<double>& buffer(int i) {
 // The indicator computations with drawing off, each on fresh arrays as its chart part gives them.
 void slopeTrend(QuintaroAnalysis& mf) {
     std::fill(buffer(0).begin(), buffer(0).end(), 0.0);
-    families::SlopeTrendCalculation(mf, 1, "Slope Trend Chart Indicator ", mf.TrendSlopeMAWfrom, mf.TrendSlopeMAWto,
-                                    buffer(0), 0, 80, 0, 50, 0, 20, 0, 0);
+    families::SlopeTrendCalculation(mf, 1, "Slope Trend Chart Indicator ", mf.TrendSlopeMAWfrom,
+                                    mf.TrendSlopeMAWto, buffer(0), 0, 80, 0, 50, 0, 20, 0, 0);
 }
 void frama(QuintaroAnalysis& mf) {
     std::fill(buffer(0).begin(), buffer(0).end(), 0.0);
-    families::FRAMACalculation(mf, 1, "FRAMA Chart Indicator", mf.FRAMAVersionString, mf.FRAMAChartIndicatorTimeSpan,
-                               mf.HighK, mf.LowK, mf.FRAMAConstant, mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain,
-                               buffer(0));
+    families::FRAMACalculation(mf, 1, "FRAMA Chart Indicator", mf.FRAMAVersionString,
+                               mf.FRAMAChartIndicatorTimeSpan, mf.HighK, mf.LowK, mf.FRAMAConstant,
+                               mf.FRAMAChannelSTD, 0, 0, mf.ScreenMain, buffer(0));
 }
 void highLowBand(QuintaroAnalysis& mf) {
     std::fill(buffer(0).begin(), buffer(0).end(), 0.0);
@@ -77,7 +78,8 @@ void highLowBand(QuintaroAnalysis& mf) {
 void openCloseCrossing(QuintaroAnalysis& mf) {
     std::fill(buffer(0).begin(), buffer(0).end(), 0.0);
     std::fill(buffer(1).begin(), buffer(1).end(), 0.0);
-    families::MAWOKCKCalculation(mf, 1, 20, buffer(0), mf.OpenK, 20, buffer(1), mf.CloseK, 0, mf.CloseK, 14, 13);
+    families::MAWOKCKCalculation(mf, 1, 20, buffer(0), mf.OpenK, 20, buffer(1), mf.CloseK, 0, mf.CloseK, 14,
+                                 13);
 }
 void trendScore(QuintaroAnalysis& mf) {
     std::fill(buffer(0).begin(), buffer(0).end(), 0.0);
@@ -98,8 +100,9 @@ template <class Table> void registerSystems(const char* family, Table table) {
 
 void registerAll() {
     const std::pair<const char*, void (*)(QuintaroAnalysis&)> parts[] = {
-        {"SlopeTrend", &slopeTrend},       {"FRAMA", &frama},         {"HighLowBand", &highLowBand},
-        {"OpenCloseCrossing", &openCloseCrossing}, {"TrendScore", &trendScore},
+        {"SlopeTrend", &slopeTrend},   {"FRAMA", &frama},
+        {"HighLowBand", &highLowBand}, {"OpenCloseCrossing", &openCloseCrossing},
+        {"TrendScore", &trendScore},
     };
     for (const auto& [name, part] : parts)
         benchmark::RegisterBenchmark((std::string("Indicator/") + name).c_str(), indicator, part)

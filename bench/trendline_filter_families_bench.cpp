@@ -128,7 +128,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     bench::runWholeAnalysis(state, mf, kDays);
     bench::switchEveryBuiltFamily(mf, 0);
 }
-[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("TrendlineFilterFamilies", &wholeAnalysis);
+[[maybe_unused]] const bool kWholeAnalysisRegistered =
+    bench::registerWholeAnalysis("TrendlineFilterFamilies", &wholeAnalysis);
 
 } // namespace
 

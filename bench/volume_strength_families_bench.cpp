@@ -155,7 +155,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
         *off = 0;
     bench::runWholeAnalysis(state, mf, kDays);
 }
-[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("VolumeStrengthFamilies", &wholeAnalysis);
+[[maybe_unused]] const bool kWholeAnalysisRegistered =
+    bench::registerWholeAnalysis("VolumeStrengthFamilies", &wholeAnalysis);
 
 } // namespace
 

@@ -117,7 +117,8 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     for (int16_t* off : theseFamilies(mf))
         *off = 0;
 }
-[[maybe_unused]] const bool kWholeAnalysisRegistered = bench::registerWholeAnalysis("VolumeTrendFamilies", &wholeAnalysis);
+[[maybe_unused]] const bool kWholeAnalysisRegistered =
+    bench::registerWholeAnalysis("VolumeTrendFamilies", &wholeAnalysis);
 
 } // namespace
 

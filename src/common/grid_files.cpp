@@ -1,11 +1,11 @@
 #include "common/grid_files.h"
 #include "common/central_calculation.h"
+#include "common/file_services.h"
 #include "common/sequential_input.h"
+#include "platform/files.h"
 #include "platform/flex_grid.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
-#include "common/file_services.h"
-#include "platform/files.h"
 #include <QPointer>
 #include <QWidget>
 

@@ -42,9 +42,9 @@ public:
     // is replaced only when RefFlag is true, and then whole or not at all. True when the copy was made.
     bool CopySingleFile(const QString& RefSource, const QString& RefDestination, bool RefFlag);
 
-    // RefHowToShowForm: a dialog_kind (1 open, 2 save, 3 and 4 select or create). A cancel with RefCancelErrorTrueFalse set,
-    // or a failure, shows RefErrorMessage on the status line (beep when ErrorBeepOnOff is 1) and
-    // leaves GetFileName as it was. The path text may be a control's text.
+    // RefHowToShowForm: a dialog_kind (1 open, 2 save, 3 and 4 select or create). A cancel with
+    // RefCancelErrorTrueFalse set, or a failure, shows RefErrorMessage on the status line (beep when
+    // ErrorBeepOnOff is 1) and leaves GetFileName as it was. The path text may be a control's text.
     void CommonDialogMainControl(CommonDialog& RefdlgName, bool RefCancelErrorTrueFalse,
                                  const QString& RefErrorMessage, const QString& RefDialogTitle,
                                  const QString& RefStringWelchesEinenMoeglichenPathBeinhalted,

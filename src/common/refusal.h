@@ -18,7 +18,8 @@ void refuse(const std::function<void(const QString&)>& statusLine, const QString
 
 // A status line that is a member function of `owner`: refuse(*this, &Mailer::setStatus, text).
 template <class Owner>
-void refuse(Owner& owner, void (Owner::*statusLine)(const QString&), const QString& text, int16_t beepSwitch = 1) {
+void refuse(Owner& owner, void (Owner::*statusLine)(const QString&), const QString& text,
+            int16_t beepSwitch = 1) {
     refuse([&owner, statusLine](const QString& shown) { (owner.*statusLine)(shown); }, text, beepSwitch);
 }
 

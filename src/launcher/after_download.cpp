@@ -29,8 +29,9 @@ bool AfterDownload::run(const DownloadRunResult& result) {
     // An up-to-date or out-of-use symbol is no failure: only a run in which every symbol failed
     // keeps the computer as it is for the user to look at.
     if (result.allFailed()) {
-        if (s_.DisconnectFromInternetAfterDownloadOnOff != 0 || s_.ExecuteCopyFileFunctionAfterDownload != 0 ||
-            s_.AutoProgramStartOnOff != 0 || s_.AutoShutDownOnOff != 0)
+        if (s_.DisconnectFromInternetAfterDownloadOnOff != 0 ||
+            s_.ExecuteCopyFileFunctionAfterDownload != 0 || s_.AutoProgramStartOnOff != 0 ||
+            s_.AutoShutDownOnOff != 0)
             ctx_.services.UM(QStringLiteral("No Symbol Updated, After Download Steps Not Run"));
         return false;
     }
@@ -104,10 +105,9 @@ bool SelectAutoStartProgram(const QString& startFolderText, LauncherSettings& se
                             AfterDownloadSession& session, LauncherContext& ctx) {
     LauncherServices& services = ctx.services;
     QString chosen;
-    services.CommonDialogMainControl(services.dlgCommonDialog1, true,
-                                     QStringLiteral("Select Program For Auto Start"),
-                                     QStringLiteral("Select Auto Start Program"), startFolderText, QString(), 1,
-                                     chosen);
+    services.CommonDialogMainControl(
+        services.dlgCommonDialog1, true, QStringLiteral("Select Program For Auto Start"),
+        QStringLiteral("Select Auto Start Program"), startFolderText, QString(), 1, chosen);
     bool confirmed = false;
     if (!chosen.isEmpty()) {
         const QString path = fullPath(chosen);

@@ -21,7 +21,7 @@ public:
     // each by the converter's own switch.
     virtual void runConverter() = 0;
     virtual bool cleanerAutoStart() = 0; // the converter's AutoStartPelmoraCleanerOnOff is 1
-    virtual void runCleaner() = 0;       // opens the cleaner and cleans what was confirmed for unattended runs
+    virtual void runCleaner() = 0; // opens the cleaner and cleans what was confirmed for unattended runs
     virtual void openRenamer() = 0;
     virtual bool renamerAutoStart() = 0; // the renamer's AutoStartFileRenamerOnStartUp is 1
     virtual void runRenamer() = 0;
@@ -33,7 +33,7 @@ DataToolChain& suiteDataTools();
 
 // What the user confirmed in this session; a setting profile cannot confirm anything.
 struct AfterDownloadSession {
-    QString confirmedProgram;       // the program or document the user chose and confirmed
+    QString confirmedProgram;         // the program or document the user chose and confirmed
     bool forceShutDownChosen = false; // the user ticked "Force Shut Down" in this session
 };
 AfterDownloadSession& afterDownloadSession();

@@ -171,7 +171,8 @@ void DownloadRun::reportGap(const QString& symbol, const QString& modifiedPath) 
         if (weekday != 1 && weekday != 7) missingWeekday = true;
     }
     if (!missingWeekday) return;
-    const QString message = QStringLiteral("Gap In Data For ") + symbol + QStringLiteral(": Requested From ") +
+    const QString message = QStringLiteral("Gap In Data For ") + symbol +
+                            QStringLiteral(": Requested From ") +
                             QString::number(*requestedStartAfterHistory_) +
                             QStringLiteral(", First Day Received ") + QString::number(*first);
     ctx_.services.UM(message);
@@ -183,7 +184,8 @@ bool DownloadRun::CheckHistoricDataForUpdate(const QString& symbol, SymbolResult
     LauncherServices& services = ctx_.services;
     requestedStartAfterHistory_.reset();
     if (s_.UpDateHistoricDataFolderOnOff == 0) return false;
-    const HistoricFileState state = ReadLastHistoricDate(s_.HistoricDataFolder, symbol, s_.FileExtension, ctx_);
+    const HistoricFileState state =
+        ReadLastHistoricDate(s_.HistoricDataFolder, symbol, s_.FileExtension, ctx_);
     const auto skip = [&](SymbolOutcome outcome, const QString& reason) {
         result.outcome = outcome;
         result.reason = reason;
@@ -191,8 +193,8 @@ bool DownloadRun::CheckHistoricDataForUpdate(const QString& symbol, SymbolResult
     };
     if (state.unreadable) {
         // Its last day cannot be known: requesting anything could store days twice or leave a gap.
-        const QString message = QStringLiteral("Historic Data Has No Readable Last Date, Symbol Skipped : ") +
-                                state.path;
+        const QString message =
+            QStringLiteral("Historic Data Has No Readable Last Date, Symbol Skipped : ") + state.path;
         refuse(services, message, services.ErrorBeepOnOff);
         return skip(SymbolOutcome::Failed, message);
     }
@@ -230,8 +232,9 @@ bool DownloadRun::CheckHistoricDataForUpdate(const QString& symbol, SymbolResult
         bool folderExists = false;
         if (!state.path.isEmpty()) services.FolderExister(s_.HistoricDataFolder, folderExists);
         if (!folderExists) {
-            const QString message = s_.HistoricDataFolder + QStringLiteral(" Does Not Exist. Create And/Or Enter "
-                                                                           "Correct Value");
+            const QString message =
+                s_.HistoricDataFolder + QStringLiteral(" Does Not Exist. Create And/Or Enter "
+                                                       "Correct Value");
             refuse(services, message, services.ErrorBeepOnOff);
             return skip(SymbolOutcome::Failed, message);
         }
@@ -246,7 +249,8 @@ bool DownloadRun::CheckHistoricUpToDate(std::optional<int> lastDate, const QStri
     if (s_.EndDay == 0) s_.EndDay = 1;
     if (!lastDate || endDateNumber(s_) > *lastDate) return false;
     ctx_.services.UM(
-        QStringLiteral("Last Date In Historic Data Base is Up To Date or Better. No Reason To Proceed With Symbol ") +
+        QStringLiteral(
+            "Last Date In Historic Data Base is Up To Date or Better. No Reason To Proceed With Symbol ") +
         symbol);
     return true;
 }

@@ -128,7 +128,8 @@ HistoricAppend AppendModifiedToHistoric(const QString& symbol, const LauncherSet
         return result;
     };
     QString why;
-    const QString historic = downloadFilePath(settings.HistoricDataFolder, symbol, settings.FileExtension, &why);
+    const QString historic =
+        downloadFilePath(settings.HistoricDataFolder, symbol, settings.FileExtension, &why);
     const QString modified =
         downloadFilePath(settings.ModifedOriginalDownloadPath, symbol, settings.FileExtension, &why);
     if (historic.isEmpty() || modified.isEmpty()) return fail(why);
@@ -185,8 +186,8 @@ HistoricAppend AppendModifiedToHistoric(const QString& symbol, const LauncherSet
         return fail(QStringLiteral("Could Not Append To Historic Data : ") + historic);
     result.appended = static_cast<int>(newLines.size());
     if (result.alreadyStored > 0)
-        ctx.cc.CCMessage(QStringLiteral("Days already stored, not appended again for ") + symbolUpper(symbol) +
-                             QStringLiteral(" :") + vb::str(result.alreadyStored),
+        ctx.cc.CCMessage(QStringLiteral("Days already stored, not appended again for ") +
+                             symbolUpper(symbol) + QStringLiteral(" :") + vb::str(result.alreadyStored),
                          0, 0);
 
     QString shown;

@@ -21,7 +21,7 @@ public:
     virtual void showLastDownload() = 0;           // txtSource and its frame show launcherState()'s view
     virtual void showTimeOutInSecounds() = 0;      // txtTimeOutInSecounds shows the setting
     virtual void showProgress(const QString& caption, double percent) = 0; // lblProgress, pbProgressBar
-    virtual void showQuickSetupPath(const QString& /*text*/) {}             // txtQuickSetupPath
+    virtual void showQuickSetupPath(const QString& /*text*/) {}            // txtQuickSetupPath
 };
 
 // A launcher side that shows nothing: the plain logic run without a window (tests, benchmarks).

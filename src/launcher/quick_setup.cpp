@@ -131,8 +131,9 @@ QString QuickSetup::SetUpQuickSetupFolder(vb::DateSerial today) {
     settings_.ModifedOriginalDownloadPath = folder + QStringLiteral("ModifedDownLoadData/");
     settings_.HistoricDataFolder = folder + QStringLiteral("HistoricData/");
     ctx_.window.ApplySettingsToControls();
-    services.UM(QStringLiteral("Quick Setup Completed - Save or Change Settings for Pelmora and Converter - ") +
-                mainDataFolderNote(folder));
+    services.UM(
+        QStringLiteral("Quick Setup Completed - Save or Change Settings for Pelmora and Converter - ") +
+        mainDataFolderNote(folder));
     return folder;
 }
 

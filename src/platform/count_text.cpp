@@ -9,7 +9,8 @@ namespace {
 // A number as Str() writes it, into `digits` when it is whole and plain (a blank or the minus, then
 // the digits); its length, or -1 for any other number.
 int wholeNumberText(double value, char (&digits)[24]) {
-    if (!(value > -1e15 && value < 1e15) || value != static_cast<double>(static_cast<int64_t>(value))) return -1;
+    if (!(value > -1e15 && value < 1e15) || value != static_cast<double>(static_cast<int64_t>(value)))
+        return -1;
     const auto whole = static_cast<int64_t>(value);
     digits[0] = whole < 0 ? '-' : ' ';
     const auto r = std::to_chars(digits + 1, digits + sizeof digits, whole < 0 ? -whole : whole);

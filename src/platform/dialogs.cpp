@@ -2,8 +2,8 @@
 #include "platform/qb_color.h"
 #include <QApplication>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -15,7 +15,9 @@
 namespace {
 Dialogs* gInstalled = nullptr;
 
-QWidget* activeParent() { return QApplication::activeWindow(); }
+QWidget* activeParent() {
+    return QApplication::activeWindow();
+}
 
 int nearestQbIndex(const QColor& c) {
     int best = 0;
@@ -38,7 +40,9 @@ Dialogs& dialogs() {
     return gInstalled ? *gInstalled : qt;
 }
 
-Dialogs* setDialogs(Dialogs* d) { return std::exchange(gInstalled, d); }
+Dialogs* setDialogs(Dialogs* d) {
+    return std::exchange(gInstalled, d);
+}
 
 QString qtFileFilter(const QString& runtimeFilter) {
     const QStringList parts = runtimeFilter.split('|');
@@ -47,8 +51,10 @@ QString qtFileFilter(const QString& runtimeFilter) {
         QString desc = parts[i];
         QString pattern = parts[i + 1];
         pattern.replace(';', ' ');
-        if (!desc.contains('(')) desc += " (" + pattern + ")";
-        else desc = desc.left(desc.indexOf('(')).trimmed() + " (" + pattern + ")";
+        if (!desc.contains('('))
+            desc += " (" + pattern + ")";
+        else
+            desc = desc.left(desc.indexOf('(')).trimmed() + " (" + pattern + ")";
         out << desc;
     }
     return out.join(";;");
@@ -149,9 +155,10 @@ public:
             const QFileInfo info(directory(), typed);
             if (folders_ ? info.isDir() : (!info.isDir() && !typed.endsWith(QLatin1Char('/')))) {
                 if (!folders_ && ask_ && info.exists() &&
-                    QMessageBox::question(this, windowTitle(),
-                                          info.fileName() + tr(" already exists.\nDo you want to replace it?"),
-                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                    QMessageBox::question(
+                        this, windowTitle(),
+                        info.fileName() + tr(" already exists.\nDo you want to replace it?"),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
                     return;
                 chosen_ = QDir::cleanPath(info.absoluteFilePath());
                 done(QDialog::Accepted);
@@ -206,37 +213,67 @@ MsgAnswer QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon
     box.setText(text);
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     switch (icon) {
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::None: break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::None:
+        break;
     }
     QMessageBox::StandardButtons b;
     switch (buttons) {
-    case MsgButtons::OkOnly: b = QMessageBox::Ok; break;
-    case MsgButtons::OkCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
-    case MsgButtons::AbortRetryIgnore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
-    case MsgButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-    case MsgButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
-    case MsgButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case MsgButtons::OkOnly:
+        b = QMessageBox::Ok;
+        break;
+    case MsgButtons::OkCancel:
+        b = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MsgButtons::AbortRetryIgnore:
+        b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        break;
+    case MsgButtons::YesNoCancel:
+        b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case MsgButtons::YesNo:
+        b = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case MsgButtons::RetryCancel:
+        b = QMessageBox::Retry | QMessageBox::Cancel;
+        break;
     }
     box.setStandardButtons(b);
     switch (box.exec()) {
-    case QMessageBox::Ok: return MsgAnswer::Ok;
-    case QMessageBox::Abort: return MsgAnswer::Abort;
-    case QMessageBox::Retry: return MsgAnswer::Retry;
-    case QMessageBox::Ignore: return MsgAnswer::Ignore;
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    default: return MsgAnswer::Cancel;
+    case QMessageBox::Ok:
+        return MsgAnswer::Ok;
+    case QMessageBox::Abort:
+        return MsgAnswer::Abort;
+    case QMessageBox::Retry:
+        return MsgAnswer::Retry;
+    case QMessageBox::Ignore:
+        return MsgAnswer::Ignore;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    default:
+        return MsgAnswer::Cancel;
     }
 }
 
-std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
+                                           const QString& defaultText) {
     bool ok = false;
-    const QString t = QInputDialog::getText(activeParent(), title.isEmpty() ? QApplication::applicationName() : title,
-                                            prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString t =
+        QInputDialog::getText(activeParent(), title.isEmpty() ? QApplication::applicationName() : title,
+                              prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return t;
 }
@@ -273,8 +310,10 @@ std::optional<QString> ScriptedDialogs::saveFile(const FileDialogRequest& r) {
     return nextText();
 }
 
-std::optional<QString> ScriptedDialogs::selectOrCreateFile(const FileDialogRequest& r, bool askBeforeReplacing) {
-    calls_.push_back({"create", r.title, MsgButtons::OkOnly, r.initialDir, r.filter, r.fileName, askBeforeReplacing});
+std::optional<QString> ScriptedDialogs::selectOrCreateFile(const FileDialogRequest& r,
+                                                           bool askBeforeReplacing) {
+    calls_.push_back(
+        {"create", r.title, MsgButtons::OkOnly, r.initialDir, r.filter, r.fileName, askBeforeReplacing});
     return nextText();
 }
 
@@ -301,11 +340,15 @@ MsgAnswer ScriptedDialogs::messageBox(const QString& text, MsgButtons buttons, M
     const Answer a = next();
     if (a.kind == Answer::Kind::Message) return a.message;
     switch (buttons) {
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgAnswer::Abort;
     case MsgButtons::YesNoCancel:
-    case MsgButtons::YesNo: return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
-    default: return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+        return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Retry;
+    default:
+        return MsgAnswer::Ok;
     }
 }
 

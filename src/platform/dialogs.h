@@ -8,15 +8,22 @@
 #include <vector>
 
 // Message box buttons and answers with the runtime's numbers.
-enum class MsgButtons { OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class MsgButtons {
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5
+};
 enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum class MsgAnswer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 struct FileDialogRequest {
     QString title;
-    QString filter;     // the runtime's form: "Text files (*.txt)|*.txt|All files (*.*)|*.*"
+    QString filter; // the runtime's form: "Text files (*.txt)|*.txt|All files (*.*)|*.*"
     QString initialDir;
-    QString fileName;   // proposed name
+    QString fileName; // proposed name
 };
 
 class Dialogs {
@@ -27,9 +34,10 @@ public:
     // A file to select or to name anew: an existing file and a name that names no file yet are
     // both taken. With `askBeforeReplacing` (the caller will write the file), choosing an existing
     // file asks first whether it may be replaced.
-    virtual std::optional<QString> selectOrCreateFile(const FileDialogRequest& request, bool askBeforeReplacing) = 0;
+    virtual std::optional<QString> selectOrCreateFile(const FileDialogRequest& request,
+                                                      bool askBeforeReplacing) = 0;
     virtual std::optional<int> chooseColor(int currentQbIndex) = 0; // answers a QBColor index
-    virtual bool choosePrinter() = 0;                                // false = cancelled
+    virtual bool choosePrinter() = 0;                               // false = cancelled
     virtual std::optional<QString> pickFolder(const QString& title, const QString& startDir) = 0;
     virtual MsgAnswer messageBox(const QString& text, MsgButtons buttons = MsgButtons::OkOnly,
                                  MsgIcon icon = MsgIcon::None, const QString& title = QString()) = 0;
@@ -50,12 +58,15 @@ class QtDialogs : public Dialogs {
 public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
-    std::optional<QString> selectOrCreateFile(const FileDialogRequest& request, bool askBeforeReplacing) override;
+    std::optional<QString> selectOrCreateFile(const FileDialogRequest& request,
+                                              bool askBeforeReplacing) override;
     std::optional<int> chooseColor(int currentQbIndex) override;
     bool choosePrinter() override;
     std::optional<QString> pickFolder(const QString& title, const QString& startDir) override;
-    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
 };
 
 // Answers from a script, in order, and records every dialog asked for. With no scripted answer
@@ -69,7 +80,7 @@ public:
         MsgButtons buttons = MsgButtons::OkOnly;
         QString initialDir;
         QString filter;
-        QString fileName; // the name a file dialog proposed
+        QString fileName;                // the name a file dialog proposed
         bool askBeforeReplacing = false; // "create": whether an existing file needs a yes first
     };
     // One scripted answer: a text (file, folder, input), a colour index, a message-box answer,
@@ -82,9 +93,13 @@ public:
         bool flag = false;
     };
 
-    ScriptedDialogs& answer(const QString& text) { return push({Answer::Kind::Text, text, 0, MsgAnswer::Cancel, false}); }
+    ScriptedDialogs& answer(const QString& text) {
+        return push({Answer::Kind::Text, text, 0, MsgAnswer::Cancel, false});
+    }
     ScriptedDialogs& answer(const char* text) { return answer(QString::fromUtf8(text)); }
-    ScriptedDialogs& answer(int qbIndex) { return push({Answer::Kind::Number, {}, qbIndex, MsgAnswer::Cancel, false}); }
+    ScriptedDialogs& answer(int qbIndex) {
+        return push({Answer::Kind::Number, {}, qbIndex, MsgAnswer::Cancel, false});
+    }
     ScriptedDialogs& answer(MsgAnswer m) { return push({Answer::Kind::Message, {}, 0, m, false}); }
     ScriptedDialogs& answer(bool flag) { return push({Answer::Kind::Flag, {}, 0, MsgAnswer::Cancel, flag}); }
     ScriptedDialogs& cancel() { return push({}); }
@@ -97,12 +112,15 @@ public:
 
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
-    std::optional<QString> selectOrCreateFile(const FileDialogRequest& request, bool askBeforeReplacing) override;
+    std::optional<QString> selectOrCreateFile(const FileDialogRequest& request,
+                                              bool askBeforeReplacing) override;
     std::optional<int> chooseColor(int currentQbIndex) override;
     bool choosePrinter() override;
     std::optional<QString> pickFolder(const QString& title, const QString& startDir) override;
-    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
 
 private:
     ScriptedDialogs& push(Answer a) {

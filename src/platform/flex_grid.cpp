@@ -143,7 +143,8 @@ void FlexGrid::copyContent(const FlexGrid& other) {
     fixedCols_ = other.fixedCols_;
     row_ = other.row_;
     col_ = other.col_;
-    cells_.assign(other.cells_.begin(), other.cells_.begin() + static_cast<std::ptrdiff_t>(other.fore_.size()));
+    cells_.assign(other.cells_.begin(),
+                  other.cells_.begin() + static_cast<std::ptrdiff_t>(other.fore_.size()));
     fore_ = other.fore_;
     back_ = other.back_;
     colWidths_ = other.colWidths_;

@@ -78,7 +78,8 @@ void Forms::unload(std::type_index type) {
 void Forms::unloadAll() {
     markUnloaded(nullptr);
     std::vector<std::type_index> types;
-    for (auto& [type, w] : registry()) types.push_back(type);
+    for (auto& [type, w] : registry())
+        types.push_back(type);
     for (const auto& t : types)
         unload(t);
 }
@@ -87,7 +88,8 @@ void Forms::destroyAll() {
     markUnloaded(nullptr);
     auto all = std::move(registry());
     registry().clear();
-    for (auto& [type, w] : all) delete w.data();
+    for (auto& [type, w] : all)
+        delete w.data();
     // Windows unloaded outside any event loop (at the end of the program, in a test) still wait for
     // their deferred deletion, which the next pump anywhere would run; they go now as well.
     if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -15,10 +15,10 @@ void preferLargePages();
 
 // Makes `bytes` of heap resident now (the system asked to provide the pages, or written once) and
 // gives it back to the heap, which keeps it, so that the working memory a first analysis makes
-// comes from pages already there instead of being faulted in page by page while it runs. The pages are those the analysis would take anyway, so the
-// program's peak memory stays as it is. Once per process, after preferLargePages(); without it (or
-// under an allocator of its own, as a sanitizer's) it does nothing, since freed blocks would not
-// stay with the heap.
+// comes from pages already there instead of being faulted in page by page while it runs. The pages are those
+// the analysis would take anyway, so the program's peak memory stays as it is. Once per process, after
+// preferLargePages(); without it (or under an allocator of its own, as a sanitizer's) it does nothing, since
+// freed blocks would not stay with the heap.
 void touchWorkingMemory(std::size_t bytes);
 
 } // namespace platform

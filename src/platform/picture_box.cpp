@@ -112,7 +112,8 @@ PictureBox::HeldDrawing* PictureBox::hold(std::size_t valueCount) {
     heldValuesUsed_ += valueCount;
     // Grown, never shrunk: the values a drawing writes need no zeroing first.
     if (heldValuesUsed_ > heldValues_.size())
-        heldValues_.resize(std::min(std::max(heldValuesUsed_, 2 * heldValues_.size()), heldBudget_ / sizeof(double)));
+        heldValues_.resize(
+            std::min(std::max(heldValuesUsed_, 2 * heldValues_.size()), heldBudget_ / sizeof(double)));
     HeldDrawing& held = heldBack_.emplace_back();
     held.valuesAt = at;
     held.valueCount = valueCount;

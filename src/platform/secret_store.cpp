@@ -50,7 +50,8 @@ bool writePrivateFileAtomic(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     // The temporary file is still empty here: the secrets never sit in a file others may read.
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(bytes) != bytes.size()) {
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;
     }
@@ -78,10 +79,12 @@ QString encryptSecret(const QString& secret) {
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
         EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, k, n) != 1 ||
         EVP_EncryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
-                          reinterpret_cast<const unsigned char*>(plain.constData()), static_cast<int>(plain.size())) != 1)
+                          reinterpret_cast<const unsigned char*>(plain.constData()),
+                          static_cast<int>(plain.size())) != 1)
         return {};
     total = len;
-    if (EVP_EncryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + total, &len) != 1) return {};
+    if (EVP_EncryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(out.data()) + total, &len) != 1)
+        return {};
     total += len;
     if (EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, tag.data()) != 1) return {};
     out.truncate(total);
@@ -106,7 +109,8 @@ std::optional<QString> decryptSecret(const QString& stored) {
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
         EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, k, n) != 1 ||
         EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(plain.data()), &len,
-                          reinterpret_cast<const unsigned char*>(cipher.constData()), static_cast<int>(cipher.size())) != 1)
+                          reinterpret_cast<const unsigned char*>(cipher.constData()),
+                          static_cast<int>(cipher.size())) != 1)
         return std::nullopt;
     total = len;
     QByteArray tagCopy = tag;

@@ -59,8 +59,12 @@ void beep() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
-uint64_t beepCount() { return gBeeps.load(); }
-void resetBeepCount() { gBeeps = 0; }
+uint64_t beepCount() {
+    return gBeeps.load();
+}
+void resetBeepCount() {
+    gBeeps = 0;
+}
 
 void setPumpHook(std::function<void()> hook) {
     gPumpHook = std::move(hook);
@@ -172,7 +176,9 @@ bool startProgram(const QString& path, const QStringList& args) {
     return QProcess::startDetached(path, args);
 }
 
-void setOpenDocumentHandler(std::function<bool(const QString&)> handler) { gOpenHandler = std::move(handler); }
+void setOpenDocumentHandler(std::function<bool(const QString&)> handler) {
+    gOpenHandler = std::move(handler);
+}
 void setStartProgramHandler(std::function<bool(const QString&, const QStringList&)> handler) {
     gStartHandler = std::move(handler);
 }

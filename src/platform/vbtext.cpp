@@ -454,7 +454,8 @@ NumberScan scanNumber(const QString& text, qsizetype pos, bool skipBlanks) {
         int exponent = 0;
         const auto m = std::from_chars(buf.data(), buf.data() + std::min(e, buf.size()), mantissa);
         if (e != std::string::npos)
-            std::from_chars(buf.data() + e + 1 + (buf.data()[e + 1] == '+'), buf.data() + buf.size(), exponent);
+            std::from_chars(buf.data() + e + 1 + (buf.data()[e + 1] == '+'), buf.data() + buf.size(),
+                            exponent);
         const bool huge =
             m.ec == std::errc::result_out_of_range || (mantissa != 0 && std::log10(mantissa) + exponent > 0);
         v = huge ? std::numeric_limits<double>::infinity() : 0.0;

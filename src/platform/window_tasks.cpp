@@ -20,12 +20,30 @@ struct KeyToken {
     const char* name;
 };
 const KeyToken kKeyTokens[] = {
-    {"BACKSPACE", "BackSpace"}, {"BS", "BackSpace"},   {"BKSP", "BackSpace"}, {"BREAK", "Break"},
-    {"CAPSLOCK", "Caps_Lock"},  {"DELETE", "Delete"},  {"DEL", "Delete"},     {"DOWN", "Down"},
-    {"END", "End"},             {"ENTER", "Return"},   {"ESC", "Escape"},     {"HELP", "Help"},
-    {"HOME", "Home"},           {"INSERT", "Insert"},  {"INS", "Insert"},     {"LEFT", "Left"},
-    {"NUMLOCK", "Num_Lock"},    {"PGDN", "Next"},      {"PGUP", "Prior"},     {"PRTSC", "Print"},
-    {"RIGHT", "Right"},         {"SCROLLOCK", "Scroll_Lock"}, {"TAB", "Tab"}, {"UP", "Up"},
+    {"BACKSPACE", "BackSpace"},
+    {"BS", "BackSpace"},
+    {"BKSP", "BackSpace"},
+    {"BREAK", "Break"},
+    {"CAPSLOCK", "Caps_Lock"},
+    {"DELETE", "Delete"},
+    {"DEL", "Delete"},
+    {"DOWN", "Down"},
+    {"END", "End"},
+    {"ENTER", "Return"},
+    {"ESC", "Escape"},
+    {"HELP", "Help"},
+    {"HOME", "Home"},
+    {"INSERT", "Insert"},
+    {"INS", "Insert"},
+    {"LEFT", "Left"},
+    {"NUMLOCK", "Num_Lock"},
+    {"PGDN", "Next"},
+    {"PGUP", "Prior"},
+    {"PRTSC", "Print"},
+    {"RIGHT", "Right"},
+    {"SCROLLOCK", "Scroll_Lock"},
+    {"TAB", "Tab"},
+    {"UP", "Up"},
 };
 
 // Microseconds between typed characters: slow enough for any window to keep up.
@@ -72,7 +90,8 @@ bool sendKeys(WindowTasks& tasks, const QString& keys) {
             const qsizetype close = keys.indexOf(')', i + 1);
             const QString group = keys.mid(i + 1, (close < 0 ? keys.size() : close) - i - 1);
             ok = flush() && ok;
-            for (QChar g : group) ok = tasks.pressKey(keyOfChar(g), modifiers) && ok;
+            for (QChar g : group)
+                ok = tasks.pressKey(keyOfChar(g), modifiers) && ok;
             modifiers = WindowTasks::NoModifier;
             i = close < 0 ? keys.size() : close;
             continue;
@@ -115,7 +134,8 @@ bool sendKeys(WindowTasks& tasks, const QString& keys) {
             key = keyOfChar(c);
         }
         ok = flush() && ok;
-        for (int r = 0; r < repeat; ++r) ok = tasks.pressKey(key, modifiers) && ok;
+        for (int r = 0; r < repeat; ++r)
+            ok = tasks.pressKey(key, modifiers) && ok;
         modifiers = WindowTasks::NoModifier;
     }
     return flush() && ok;
@@ -307,7 +327,8 @@ bool XdoWindowTasks::typeText(const QString& text) {
     if (!impl_->xdo) return false;
     if (text.isEmpty()) return true;
     const QByteArray utf8 = text.toUtf8();
-    const bool ok = xdo_enter_text_window(impl_->xdo, CURRENTWINDOW, utf8.constData(), kKeyDelay) == XDO_SUCCESS;
+    const bool ok =
+        xdo_enter_text_window(impl_->xdo, CURRENTWINDOW, utf8.constData(), kKeyDelay) == XDO_SUCCESS;
     XSync(impl_->xdo->xdpy, False);
     return ok;
 }
@@ -320,7 +341,8 @@ bool XdoWindowTasks::pressKey(const QString& keyName, unsigned modifiers) {
     if (modifiers & Shift) sequence += QStringLiteral("shift+");
     sequence += keyName;
     const QByteArray seq = sequence.toUtf8();
-    const bool ok = xdo_send_keysequence_window(impl_->xdo, CURRENTWINDOW, seq.constData(), kKeyDelay) == XDO_SUCCESS;
+    const bool ok =
+        xdo_send_keysequence_window(impl_->xdo, CURRENTWINDOW, seq.constData(), kKeyDelay) == XDO_SUCCESS;
     XSync(impl_->xdo->xdpy, False);
     return ok;
 }

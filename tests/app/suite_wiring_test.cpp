@@ -68,7 +68,8 @@ TEST_F(SuiteWiring, EveryCommanderButtonWithAModuleOpensIt) {
 TEST_F(SuiteWiring, TheCleanerSharesTheConvertersSwitchesAndKeepsOutOfThePriceFolders) {
     ConverterSettings& converter = converterSettings();
     EXPECT_EQ(cleanerConverterSwitches().CleanAllSubFolders, &converter.CleanAllSubFolders);
-    EXPECT_EQ(cleanerConverterSwitches().AutoStartPelmoraCleanerOnOff, &converter.AutoStartPelmoraCleanerOnOff);
+    EXPECT_EQ(cleanerConverterSwitches().AutoStartPelmoraCleanerOnOff,
+              &converter.AutoStartPelmoraCleanerOnOff);
 
     QTemporaryDir data;
     QDir().mkpath(data.path() + "/history");
@@ -257,8 +258,8 @@ TEST_F(SuiteWiring, TheWheelOverTheLauncherChangesNoBoxWithoutFocus) {
     const QString before = timeOut->currentText();
     const auto turnWheel = [timeOut] {
         const QPointF at(timeOut->width() / 2.0, timeOut->height() / 2.0);
-        QWheelEvent wheel(at, timeOut->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, timeOut->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(timeOut, &wheel);
     };
     turnWheel();

@@ -191,9 +191,10 @@ TEST_F(GridFilesTest, RowsBeyondWhatAGridTakesAreRefusedAndTheCutNamed) {
         fresh.LoadFileDataToGridCalculation(g, file("long.csv"));
         EXPECT_EQ(g.rows(), kMaxGridFileRows);
         EXPECT_EQ(g.text(kMaxGridFileRows - 1, 0), QString::number(kMaxGridFileRows - 1));
-        EXPECT_EQ(logMessages(fresh).contains("Import data to grid. The file holds more than 100000 rows; rows "
-                                              "after row 100000 not imported"),
-                  extra > 0);
+        EXPECT_EQ(
+            logMessages(fresh).contains("Import data to grid. The file holds more than 100000 rows; rows "
+                                        "after row 100000 not imported"),
+            extra > 0);
         EXPECT_EQ(logMessages(fresh).last(), "Import data to grid, completed");
     }
 }

@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString kOmegaFolder = QStringLiteral("C:\\Daten\\") + QChar(0x3A9) + QStringLiteral("\\") + QChar(0x6587) +
-                             QChar(0x4EF6) + QStringLiteral("\\");
+const QString kOmegaFolder = QStringLiteral("C:\\Daten\\") + QChar(0x3A9) + QStringLiteral("\\") +
+                             QChar(0x6587) + QChar(0x4EF6) + QStringLiteral("\\");
 
 class TextFiles : public ProgramFolderTest {};
 
@@ -19,7 +19,8 @@ TEST_F(TextFiles, ItemReaderSkipsTheMarkAndReadsItemsInTheFilesForm) {
     EXPECT_EQ(reader.text(item), "AAPL");
 
     const QByteArray single("\x80,\xe4");
-    SequentialItemReader singleReader(std::string_view(single.constData(), static_cast<size_t>(single.size())));
+    SequentialItemReader singleReader(
+        std::string_view(single.constData(), static_cast<size_t>(single.size())));
     ASSERT_TRUE(singleReader.next(item));
     EXPECT_EQ(singleReader.text(item), QString(QChar(0x20AC)));
     ASSERT_TRUE(singleReader.next(item));

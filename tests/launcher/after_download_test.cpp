@@ -89,7 +89,8 @@ protected:
     }
     // The steps the fakes saw, in order.
     QStringList steps() const {
-        return trace.filter(QRegularExpression("^(converter|cleaner|open|rename|close|hang|start|countdown|shut)"));
+        return trace.filter(
+            QRegularExpression("^(converter|cleaner|open|rename|close|hang|start|countdown|shut)"));
     }
     // Chooses the program in the file dialog and confirms it.
     void confirm(const QString& path) {

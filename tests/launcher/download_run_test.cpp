@@ -37,8 +37,8 @@ QByteArray tableRow(int date) {
     const int day = date % 100;
     const double price = 10 + day;
     return QByteArray::number(day) + "-" + months[date / 100 % 100 - 1] + "-" +
-           QByteArray::number(date / 10000 % 100).rightJustified(2, '0') + "," + QByteArray::number(price) + "," +
-           QByteArray::number(price + 1) + "," + QByteArray::number(price - 1) + "," +
+           QByteArray::number(date / 10000 % 100).rightJustified(2, '0') + "," + QByteArray::number(price) +
+           "," + QByteArray::number(price + 1) + "," + QByteArray::number(price - 1) + "," +
            QByteArray::number(price + 0.5) + ",1000," + QByteArray::number(price + 0.5) + "\n";
 }
 
@@ -47,8 +47,7 @@ QByteArray tableRow(int date) {
 // it does not know gets 404.
 class MarketServer {
 public:
-    MarketServer()
-        : server_([this](const QByteArray& target, int) { return answer(target); }) {}
+    MarketServer() : server_([this](const QByteArray& target, int) { return answer(target); }) {}
 
     void setMarket(const QString& symbol, std::vector<int> days) {
         std::lock_guard lock(mutex_);
@@ -253,10 +252,10 @@ TEST_F(DownloadRunTest, UpdateDecisionSkipsUpToDateAndOutOfUseSymbols) {
         QString start;
     };
     const Case cases[] = {
-        {ymd(2005, 2, 28), true, SymbolOutcome::OutOfUse, "start 1.3.2005"},   // 30 days: out of use
-        {ymd(2005, 3, 1), false, SymbolOutcome::Failed, "start 2.3.2005"},     // 29 days: requested
-        {ymd(2005, 3, 31), true, SymbolOutcome::UpToDate, ""},                  // the end date is stored
-        {ymd(2005, 4, 2), true, SymbolOutcome::UpToDate, ""},                   // later than the end
+        {ymd(2005, 2, 28), true, SymbolOutcome::OutOfUse, "start 1.3.2005"}, // 30 days: out of use
+        {ymd(2005, 3, 1), false, SymbolOutcome::Failed, "start 2.3.2005"},   // 29 days: requested
+        {ymd(2005, 3, 31), true, SymbolOutcome::UpToDate, ""},               // the end date is stored
+        {ymd(2005, 4, 2), true, SymbolOutcome::UpToDate, ""},                // later than the end
     };
     for (const Case& c : cases) {
         trace.clear();
@@ -267,7 +266,8 @@ TEST_F(DownloadRunTest, UpdateDecisionSkipsUpToDateAndOutOfUseSymbols) {
             EXPECT_EQ(result.outcome, c.outcome) << c.lastDate;
         }
         if (c.outcome == SymbolOutcome::OutOfUse) {
-            EXPECT_EQ(lastStatus(), "Skiped, No Date For More Then 30 Periodes. Check Symbol; Probably Out Of Use");
+            EXPECT_EQ(lastStatus(),
+                      "Skiped, No Date For More Then 30 Periodes. Check Symbol; Probably Out Of Use");
         }
         if (!c.start.isEmpty()) {
             EXPECT_TRUE(trace.contains(c.start)) << c.lastDate;
@@ -282,8 +282,8 @@ TEST_F(DownloadRunTest, MissingOrEmptyHistoryStartsFromThePeriodLength) {
     EXPECT_FALSE(run().CheckHistoricDataForUpdate("ABC", result));
     EXPECT_TRUE(QFileInfo(historic("ABC")).isFile());
     EXPECT_TRUE(trace.contains("start 30.9.2004"));
-    EXPECT_TRUE(statuses().contains(historic("ABC") +
-                                    " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
+    EXPECT_TRUE(statuses().contains(
+        historic("ABC") + " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready"));
     // Empty: kept empty, same start.
     s.StartDay = 1;
     EXPECT_FALSE(run().CheckHistoricDataForUpdate("ABC", result));

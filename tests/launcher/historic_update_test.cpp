@@ -43,8 +43,9 @@ TEST_F(HistoricUpdateTest, LastDateIsTheLastLinesDate) {
     }
     const HistoricFileState missing = ReadLastHistoricDate(s.HistoricDataFolder, "NEW", ".csv", ctx);
     EXPECT_FALSE(missing.exists);
-    EXPECT_EQ(lastStatus(), s.HistoricDataFolder +
-                                "NEW.csv Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
+    EXPECT_EQ(lastStatus(),
+              s.HistoricDataFolder +
+                  "NEW.csv Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
 }
 
 TEST_F(HistoricUpdateTest, TrimStopsWhenTheRawFileTheFolderOrTheCopyIsMissing) {
@@ -107,8 +108,8 @@ TEST_F(HistoricUpdateTest, AppendRefusesWhatItCannotPlace) {
         QByteArray modified;
     };
     const Case cases[] = {
-        {stored, "ABC,D,20040105, 5, 6, 4, 5, 1, 0\r\n<html>\r\n"},          // a line that is no day
-        {"ABC,D,garbage\r\n", "ABC,D,20040105, 5, 6, 4, 5, 1, 0\r\n"},      // no last stored date
+        {stored, "ABC,D,20040105, 5, 6, 4, 5, 1, 0\r\n<html>\r\n"},    // a line that is no day
+        {"ABC,D,garbage\r\n", "ABC,D,20040105, 5, 6, 4, 5, 1, 0\r\n"}, // no last stored date
     };
     for (const Case& c : cases) {
         writeAll(historic(), c.historic);

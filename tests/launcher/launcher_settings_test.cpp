@@ -1,5 +1,5 @@
-#include "launcher_logic_fixture.h"
 #include "launcher/launcher_settings.h"
+#include "launcher_logic_fixture.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,6 @@
-#include "launcher_logic_fixture.h"
 #include "launcher/launcher_profile.h"
 #include "launcher/launcher_startup.h"
+#include "launcher_logic_fixture.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,33 +46,19 @@ TEST_F(LauncherStartupTest, FirstStartRunsItsStepsInOrderWithTheServicesLinesBet
     script.answer(MsgAnswer::No);
     runStartUp();
     const QString missing = "CC: Error. File does not exist. File name : ";
-    const QStringList order = {"show frmCC",
-                               "CC: Pelmora Load calculation 1 ...",
-                               "CC: Pelmora Load calculation 2 ...",
-                               missing + firstStartMarkerPath(),
-                               "CC: Creating file : " + firstStartMarkerPath() + " ...",
-                               "CC: Pelmora Load calculation 3 ...",
-                               "UM: System Start Up ...",
-                               "CC: Pelmora Load calculation 4 ...",
-                               "apply",
-                               "CC: Pelmora Load calculation 5 ...",
-                               missing + autoLoadProfilePath(),
-                               "CC: Creating file : " + autoLoadProfilePath() + " ...",
-                               "profile box Select Auto Load Profile",
-                               "start-up controls",
-                               "CC: Pelmora Load calculation 6 ...",
-                               "UM: Reading Symbol List ...",
-                               // "Specify" names no list file: none is looked for.
-                               "UM: Reading Symbol List File Name FAILED, File Or Path Does Not Exist. Create "
-                               "And/Or Enter Correct File Name To Load - System Ready",
-                               "list shown",
-                               "CC: Pelmora Load calculation 7 ...",
-                               missing + quickUpdateListPath(),
-                               "CC: Creating file : " + quickUpdateListPath() + " ...",
-                               "CC: Pelmora Load calculation 9 ...",
-                               "CC: Pelmora Load calculation 10 ...",
-                               "CC: Pelmora Load calculation 11 ...",
-                               "unload frmCC"};
+    const QStringList order = {
+        "show frmCC", "CC: Pelmora Load calculation 1 ...", "CC: Pelmora Load calculation 2 ...",
+        missing + firstStartMarkerPath(), "CC: Creating file : " + firstStartMarkerPath() + " ...",
+        "CC: Pelmora Load calculation 3 ...", "UM: System Start Up ...", "CC: Pelmora Load calculation 4 ...",
+        "apply", "CC: Pelmora Load calculation 5 ...", missing + autoLoadProfilePath(),
+        "CC: Creating file : " + autoLoadProfilePath() + " ...", "profile box Select Auto Load Profile",
+        "start-up controls", "CC: Pelmora Load calculation 6 ...", "UM: Reading Symbol List ...",
+        // "Specify" names no list file: none is looked for.
+        "UM: Reading Symbol List File Name FAILED, File Or Path Does Not Exist. Create "
+        "And/Or Enter Correct File Name To Load - System Ready",
+        "list shown", "CC: Pelmora Load calculation 7 ...", missing + quickUpdateListPath(),
+        "CC: Creating file : " + quickUpdateListPath() + " ...", "CC: Pelmora Load calculation 9 ...",
+        "CC: Pelmora Load calculation 10 ...", "CC: Pelmora Load calculation 11 ...", "unload frmCC"};
     int previous = -1;
     for (const QString& step : order) {
         const int at = indexOf(step);

@@ -63,9 +63,10 @@ TEST_F(QuickSetupTest, WizardOnAFreshFolderSetsUpFoldersDemoDataAndEveryModulesF
     EXPECT_EQ(launcherState().symbols.tickedSymbols(), demoSymbols());
     EXPECT_EQ(filesIn(F + "HistoricData").size(), 32);
     EXPECT_EQ(launcherState().quickSetupPath, F);
-    EXPECT_TRUE(trace.contains("UM: Quick Setup Completed - Save or Change Settings for Pelmora and Converter - "
-                               "Main Data Folder : " +
-                               F));
+    EXPECT_TRUE(
+        trace.contains("UM: Quick Setup Completed - Save or Change Settings for Pelmora and Converter - "
+                       "Main Data Folder : " +
+                       F));
 
     const LauncherSettings& s = launcherSettings();
     EXPECT_EQ(s.SymboleListFileName, F + "DemoSymbole.csv");

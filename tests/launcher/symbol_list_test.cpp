@@ -1,5 +1,5 @@
-#include "launcher_logic_fixture.h"
 #include "launcher/symbol_list.h"
+#include "launcher_logic_fixture.h"
 #include <QDir>
 #include <gtest/gtest.h>
 

@@ -16,7 +16,9 @@ protected:
     FileDialogs() : previous(setDialogs(nullptr)) {}
     ~FileDialogs() override { setDialogs(previous); }
     QString path(const QString& name) const { return QDir::cleanPath(folder.path() + "/" + name); }
-    FileDialogRequest request() const { return {QStringLiteral("Select or Create"), QString(), folder.path(), {}}; }
+    FileDialogRequest request() const {
+        return {QStringLiteral("Select or Create"), QString(), folder.path(), {}};
+    }
 
     Dialogs* previous;
     QTemporaryDir folder;

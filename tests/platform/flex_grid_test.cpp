@@ -1,4 +1,3 @@
-#include <memory>
 #include "platform/flex_grid.h"
 #include "platform/flex_grid_view.h"
 #include "platform/qb_color.h"
@@ -9,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -137,7 +137,11 @@ TEST(FlexGridShape, RowsFilledAgainReuseTheirCellsMemory) {
         std::function<void(FlexGrid&)> emptyAndRefill;
     };
     const Case cases[] = {
-        {"cut and grown", [](FlexGrid& g) { g.setRows(1); g.setRows(4); }},
+        {"cut and grown",
+         [](FlexGrid& g) {
+             g.setRows(1);
+             g.setRows(4);
+         }},
         {"cleared", [](FlexGrid& g) { g.clear(); }},
         {"rows removed and added",
          [](FlexGrid& g) {

@@ -5,8 +5,8 @@
 #include "platform/flex_grid_view.h"
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
@@ -47,9 +47,9 @@ protected:
 TEST_F(GridColumnDrag, DraggingAHeaderEdgeSetsTheColumnsWidth) {
     struct Case {
         const char* what;
-        int edgeX;  // where the press grabs, near column 0's right edge at 50
+        int edgeX; // where the press grabs, near column 0's right edge at 50
         int toX;
-        int width;  // column 0 afterwards
+        int width; // column 0 afterwards
     };
     const Case cases[] = {
         {"wider, grabbed on the edge", 50, 130, 130},

@@ -135,9 +135,11 @@ class FilesTest : public ProgramFolderTest {};
 
 // The quick test tells absolute paths as the file-information object does.
 TEST(Files, AbsolutePathsAreTheOnesQDirCallsAbsolute) {
-    for (const char* path : {"/", "/data/Out.csv", "//net/x", ":/resource.csv", ":x", "", "Out.csv", "./Out.csv",
-                             "../Out.csv", "~/Out.csv", "c:/Out.csv", "c:\\Out.csv", "\\Out.csv", " /Out.csv"})
-        EXPECT_EQ(platform::isAbsolutePath(QString::fromLatin1(path)), QDir::isAbsolutePath(QString::fromLatin1(path)))
+    for (const char* path :
+         {"/", "/data/Out.csv", "//net/x", ":/resource.csv", ":x", "", "Out.csv", "./Out.csv", "../Out.csv",
+          "~/Out.csv", "c:/Out.csv", "c:\\Out.csv", "\\Out.csv", " /Out.csv"})
+        EXPECT_EQ(platform::isAbsolutePath(QString::fromLatin1(path)),
+                  QDir::isAbsolutePath(QString::fromLatin1(path)))
             << path;
 }
 
@@ -470,8 +472,12 @@ TEST_F(FilesTest, LinesReadAgainGiveWhatReadLinesGives) {
         {"other line ends", a, "x\n2\ry"},
         {"another file with the same bytes as the one before", b, QByteArray()},
         {"the one before again", a, QByteArray()},
-        {"a single-byte text beyond ASCII", a, "Gr\xf6\xdf" "e\r\n"},
-        {"the UTF-8 form", a, "\xef\xbb\xbfGr\xc3\xb6\xc3\x9f" "e\r\n"},
+        {"a single-byte text beyond ASCII", a,
+         "Gr\xf6\xdf"
+         "e\r\n"},
+        {"the UTF-8 form", a,
+         "\xef\xbb\xbfGr\xc3\xb6\xc3\x9f"
+         "e\r\n"},
         {"nothing", a, ""},
     };
     for (const auto& step : steps) {

@@ -84,7 +84,8 @@ TEST(StatusLineLabel, ALiteralTextReadsAsItStands) {
     EXPECT_EQ(line.text(), "Rate of Change calculation ...");
     EXPECT_EQ(line.text().constData(), memory) << "written into the line's own text";
     line.setLiteralText(u8"Gr\u00fc\u00dfe");
-    EXPECT_EQ(line.text(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"));
+    EXPECT_EQ(line.text(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                             "e"));
 }
 
 // A literal text is kept as it stands until it is painted or read: the line then looks as it does

@@ -56,7 +56,8 @@ protected:
     }
     // Each box's value, as one list.
     QList<double> values() const {
-        return {double(combo->currentIndex()), double(editable->currentIndex()), double(spin->value()), real->value()};
+        return {double(combo->currentIndex()), double(editable->currentIndex()), double(spin->value()),
+                real->value()};
     }
 
     std::unique_ptr<QScrollArea> page;
@@ -87,7 +88,8 @@ TEST_F(WheelGuardTest, ABoxChangesByWheelOnlyWithTheFocus) {
     ASSERT_TRUE(other->hasFocus());
 
     const QList<double> before = values();
-    for (QWidget* target : std::initializer_list<QWidget*>{combo, editable, editable->lineEdit(), spin, real}) {
+    for (QWidget* target :
+         std::initializer_list<QWidget*>{combo, editable, editable->lineEdit(), spin, real}) {
         SCOPED_TRACE(target->metaObject()->className());
         EXPECT_FALSE(turnWheel(target)) << "left for the page around the box";
         // The wheel gives no box the focus on the way.

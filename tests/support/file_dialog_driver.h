@@ -40,8 +40,10 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             questions << box->text();
-            if (QAbstractButton* b = box->button(answer_)) b->click();
-            else box->reject();
+            if (QAbstractButton* b = box->button(answer_))
+                b->click();
+            else
+                box->reject();
             return;
         }
         auto* dialog = qobject_cast<QFileDialog*>(modal);

@@ -36,7 +36,8 @@ void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad) {
     if (fileListCount(mf) == 0) return;
     // A walk-forward range whose date parts form no day would run over the last valid range instead.
     if (mf.RWFTRealWalkForwardTestOnOff == 1) {
-        if (const QString problem = evaluation::walkForwardDatesProblem(mf); !problem.isEmpty()) return mf.Message(problem);
+        if (const QString problem = evaluation::walkForwardDatesProblem(mf); !problem.isEmpty())
+            return mf.Message(problem);
     }
     const RunScope scope(mf);
     mf.CurrentPriceFilePath = RefFileToLoad;

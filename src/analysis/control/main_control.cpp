@@ -1,5 +1,4 @@
 #include "analysis/control/main_control.h"
-#include "analysis/run/kept_texts.h"
 #include "analysis/chart/chart_screens.h"
 #include "analysis/chart/next_day_move.h"
 #include "analysis/chart/range_overlays.h"
@@ -82,6 +81,7 @@
 #include "analysis/families/volume/volume_price_trend.h"
 #include "analysis/families/volume/volume_sentiment.h"
 #include "analysis/families/volume/williams_accumulation_distribution.h"
+#include "analysis/run/kept_texts.h"
 #include "analysis/run/price_filters.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -507,9 +507,10 @@ void MainControl(QuintaroAnalysis& mf) {
     CentralCalculation& cc = mf.calculation();
     const double messagesBefore = cc.messageNumber();
     // The path and the caption are kept texts: a run over the same file makes neither anew.
-    cc.FileLoaderMainControl(keptText(mf, mf.HistoricDataFolderVSQT, mf.aFileName), run.noGoFlag, mf.InputDateDeliminator,
-                             mf.VolumeZeroValue, 25000, mf.PeriodenCounter, mf.BufferAllPeriodenCounter,
-                             mf.FileLoaderConvertDayDateOnOff, mf.workingSeries(), mf.bufferSeries(),
+    cc.FileLoaderMainControl(keptText(mf, mf.HistoricDataFolderVSQT, mf.aFileName), run.noGoFlag,
+                             mf.InputDateDeliminator, mf.VolumeZeroValue, 25000, mf.PeriodenCounter,
+                             mf.BufferAllPeriodenCounter, mf.FileLoaderConvertDayDateOnOff,
+                             mf.workingSeries(), mf.bufferSeries(),
                              [&mf](const CountText& text) { mf.Message(text); });
     if (run.noGoFlag == -1) {
         // The loader's reason stands in the service window's log, which is mostly hidden.

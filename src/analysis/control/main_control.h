@@ -82,8 +82,8 @@ using ChainHookFunction = void (*)(QuintaroAnalysis&, ChainRun&);
 
 struct ChainHook {
     ChainHookId id;
-    const char* step;      // the step's name in the chain
-    const char* owner;     // where it is built ("chart")
+    const char* step;  // the step's name in the chain
+    const char* owner; // where it is built ("chart")
     ChainHookFunction run;
 };
 

@@ -40,9 +40,9 @@ public:
     // The current cell is left: painted back when it is empty.
     void leaveCell();
 
-    void keyDelete();     // the text becomes the undo text; the cell is emptied
-    void keyBackspace();  // the last character goes
-    void keyEscape();     // the undo text comes back, when there is one
+    void keyDelete();    // the text becomes the undo text; the cell is emptied
+    void keyBackspace(); // the last character goes
+    void keyEscape();    // the undo text comes back, when there is one
     // Adds the character to the current cell's text. False only when the character is refused: the
     // text would then hold a double quote together with a comma, or begin with one, which no filter
     // file can hold.

@@ -10,8 +10,8 @@
 namespace evaluation {
 
 QString filterHeaderDefinition() {
-    return "<Filter Topic " + QString(30, ' ') + "|" + "<On Off       |" + "<Operator     |" + "<Value        " +
-           QString(10, ' ') + "|" + "<Remarks      " + QString(70, ' ');
+    return "<Filter Topic " + QString(30, ' ') + "|" + "<On Off       |" + "<Operator     |" +
+           "<Value        " + QString(10, ' ') + "|" + "<Remarks      " + QString(70, ' ');
 }
 
 const QStringList& filterTopics() {

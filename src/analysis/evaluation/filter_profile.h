@@ -10,7 +10,13 @@ class FlexGrid;
 namespace evaluation {
 
 // The five columns of a filter row.
-enum FilterColumn { FilterTopicColumn = 0, FilterOnOffColumn, FilterOperatorColumn, FilterValueColumn, FilterRemarksColumn };
+enum FilterColumn {
+    FilterTopicColumn = 0,
+    FilterOnOffColumn,
+    FilterOperatorColumn,
+    FilterValueColumn,
+    FilterRemarksColumn
+};
 constexpr int kFilterColumns = 5;
 
 // The header definition of the filter grid: five left-aligned columns widened by blanks.

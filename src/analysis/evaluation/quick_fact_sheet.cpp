@@ -85,7 +85,8 @@ void HeaderMSFGGenerelStatistic(FlexGrid& sheet, const QFontMetrics* metrics,
     message(QStringLiteral("Header for MSFGRWFTGenerel Statistic calculation ..."));
     sheet.beginUpdate();
     sheet.clear();
-    evaluator::applyHeaderDefinition(sheet, evaluator::headerDefinition({{"Label", 76}, {"Value", 77}}), metrics);
+    evaluator::applyHeaderDefinition(sheet, evaluator::headerDefinition({{"Label", 76}, {"Value", 77}}),
+                                     metrics);
     sheet.setRows(50);
     int row = 0;
     for (const QString& label : factSheetLabels())
@@ -220,7 +221,9 @@ void calculateQuickFactSheet(FlexGrid& sheet, FlexGrid& logGrid, const FactSheet
         FindGridRowByLabel(sheet, QString::fromLatin1(label), 0, row);
         if (row > 0) GridCellWriter(sheet, static_cast<int>(row), 1, value, 0, 7);
     };
-    const auto share = [](double part, double whole) { return vb::str(vb::roundHalfEven(part / (whole / 100), 2)); };
+    const auto share = [](double part, double whole) {
+        return vb::str(vb::roundHalfEven(part / (whole / 100), 2));
+    };
     const auto round2 = [](double v) { return vb::str(vb::roundHalfEven(v, 2)); };
 
     put("Quick Fact Sheet - Performance", "Real walk forward test");
@@ -269,7 +272,8 @@ void calculateQuickFactSheet(FlexGrid& sheet, FlexGrid& logGrid, const FactSheet
         "Maximum stop loss value is around -6.5% of invested capital. "
         "Most stop loss are set between -1% to -3% of invested capital. "
         "However, if global Profit Stops and Stop losses are set on, the values above might be overrided. "
-        "All profit stops and stop losses are executed only on opening prices,no intrady day activity neccessary.");
+        "All profit stops and stop losses are executed only on opening prices,no intrady day activity "
+        "neccessary.");
     put("Global Inaktivity Exit In Periodes", vb::cstr(in.inactivityExit));
     put("Global Profit Stop In Procent", vb::cstr(in.profitStop));
     put("Global Stopp Loss In Procent", vb::cstr(in.stopLoss));

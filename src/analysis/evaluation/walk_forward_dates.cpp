@@ -22,13 +22,15 @@ std::optional<vb::DateSerial> dateFromParts(const QString& year, const QString& 
 }
 
 QString walkForwardDatesProblem(const mainframe::MainframeVariables& v) {
-    const auto text = [](const QString& y, const QString& m, const QString& d) { return y + "/" + m + "/" + d; };
+    const auto text = [](const QString& y, const QString& m, const QString& d) {
+        return y + "/" + m + "/" + d;
+    };
     if (!dateFromParts(v.RWFTStartYear, v.RWFTStartMonth, v.RWFTStartDay))
-        return "Walk forward test not started. The start date " + text(v.RWFTStartYear, v.RWFTStartMonth, v.RWFTStartDay) +
-               " is no valid date";
+        return "Walk forward test not started. The start date " +
+               text(v.RWFTStartYear, v.RWFTStartMonth, v.RWFTStartDay) + " is no valid date";
     if (!dateFromParts(v.RWFTEndYear, v.RWFTEndMonth, v.RWFTEndDay))
-        return "Walk forward test not started. The end date " + text(v.RWFTEndYear, v.RWFTEndMonth, v.RWFTEndDay) +
-               " is no valid date";
+        return "Walk forward test not started. The end date " +
+               text(v.RWFTEndYear, v.RWFTEndMonth, v.RWFTEndDay) + " is no valid date";
     return {};
 }
 

@@ -31,15 +31,16 @@ const QString kCR = QStringLiteral("<CR>");
 } // namespace
 
 const GridExportTexts& gridToFileTexts() {
-    static const GridExportTexts texts{"Exporting grid to file calculation ...", "Export Possibility Log row : ",
-                                       "Exporting grid to file calculation, completed"};
+    static const GridExportTexts texts{
+        "Exporting grid to file calculation ...",
+        "Export Possibility Log row : ", "Exporting grid to file calculation, completed"};
     return texts;
 }
 
 const GridExportTexts& tradeLogExportTexts() {
-    static const GridExportTexts texts{"Export Walk Forward Test Log calculation ...",
-                                       "Export Walk Forward Test Log row : ",
-                                       "Export Walk Forward Test Log calculation, completed"};
+    static const GridExportTexts texts{
+        "Export Walk Forward Test Log calculation ...",
+        "Export Walk Forward Test Log row : ", "Export Walk Forward Test Log calculation, completed"};
     return texts;
 }
 
@@ -91,7 +92,8 @@ bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& del
         }
         lines << line + kCR;
         if (!texts.rowText.isEmpty()) report.message(texts.rowText + vb::str(row));
-        if (rows - 1 != 0) report.progress(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
+        if (rows - 1 != 0)
+            report.progress(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
         if (report.pump) report.pump();
         stopped = report.stopRequested && report.stopRequested();
     }
@@ -193,8 +195,9 @@ bool importGridExportFile(FlexGrid& grid, const QString& fileName, const QString
     // Rows beyond what a grid takes are refused, and the cut is named.
     const bool cut = lines.size() > kMaxGridFileRows;
     if (cut) lines.resize(kMaxGridFileRows);
-    const QString delimiter = delimiterOfExportLine(lines.first(), grid.cols() > 0 ? grid.text(0, 0) : QString(),
-                                                    grid.cols() > 1 ? grid.text(0, 1) : QString(), delimiterSetting);
+    const QString delimiter =
+        delimiterOfExportLine(lines.first(), grid.cols() > 0 ? grid.text(0, 0) : QString(),
+                              grid.cols() > 1 ? grid.text(0, 1) : QString(), delimiterSetting);
     // The header line is read against the grid's own header texts, which may hold the delimiter.
     QStringList headers;
     for (int col = 0; col < grid.cols(); ++col)
@@ -283,7 +286,8 @@ QString chooseExportFile(const QString& errorText, const QString& title, const Q
                          const QString& filter) {
     LauncherServices& launcher = launcherServices();
     QString file;
-    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, errorText, title, pathHint, filter, 2, file);
+    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, errorText, title, pathHint, filter, 2,
+                                     file);
     return file;
 }
 

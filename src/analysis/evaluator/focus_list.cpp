@@ -121,7 +121,8 @@ bool exportFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
             line += (grid.contains(row, col) ? grid.text(row, col) : QString()) + ",";
         lines << line + "<CR>";
         report.message("Exporting data row : " + vb::str(row) + " of " + vb::str(rows - 1));
-        if (rows > 1) report.progress(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
+        if (rows > 1)
+            report.progress(static_cast<int>(vb::toWhole(row / static_cast<double>(rows - 1) * 100)));
         if (report.pump) report.pump();
         if (report.stopRequested && report.stopRequested()) {
             report.message("Exporting data, stopped. The file was not written : " + fileName);

@@ -106,23 +106,29 @@ frmZZFocusList::frmZZFocusList() {
             [this](const QModelIndex& cell) { MSFGFocusList_DblClick(cell.row(), cell.column()); });
     connect(cmdExportFocusList, &QPushButton::clicked, this, [this] { cmdExportFocusList_Click(); });
     connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
-    connect(cmdSetExportPathFileName, &QPushButton::clicked, this, [this] { cmdSetExportPathFileName_Click(); });
-    connect(cmdSetImportPathFileName, &QPushButton::clicked, this, [this] { cmdSetImportPathFileName_Click(); });
+    connect(cmdSetExportPathFileName, &QPushButton::clicked, this,
+            [this] { cmdSetExportPathFileName_Click(); });
+    connect(cmdSetImportPathFileName, &QPushButton::clicked, this,
+            [this] { cmdSetImportPathFileName_Click(); });
     connect(cmdRank, &QPushButton::clicked, this, [this] { cmdRank_Click(); });
     connect(cmdRankReset, &QPushButton::clicked, this, [this] { cmdRankReset_Click(); });
     connect(cmdStopProcess, &QPushButton::clicked, this, [this] { StopProcessFocusForm = -1; });
     connect(cmdFLGoForAll, &QPushButton::clicked, this, [this] { cmdFLGoForAll_Click(); });
     connect(cmdClearFocusList, &QPushButton::clicked, this, [this] { cmdClearFocusList_Click(); });
-    connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { SaveSettingQuintaroCalculation(mainframe()); });
+    connect(cmdSaveSettings, &QPushButton::clicked, this,
+            [this] { SaveSettingQuintaroCalculation(mainframe()); });
     connect(chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis, &QCheckBox::clicked, this,
-            [this](bool on) { mainframe().AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis = on ? 1 : 0; });
+            [this](bool on) {
+                mainframe().AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis = on ? 1 : 0;
+            });
     connect(chkHideFocusListDuringOperation, &QCheckBox::clicked, this,
             [this](bool on) { mainframe().HideFocusListDuringOperation = on ? 1 : 0; });
-    connect(txtIncludeTradingSignalsInThePastXPeriodes, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const double periods = vb::toNumber(text, &ok);
-        if (ok) mainframe().IncludeTradingSignalsInThePastXPeriodes = periods;
-    });
+    connect(txtIncludeTradingSignalsInThePastXPeriodes, &QLineEdit::textEdited, this,
+            [this](const QString& text) {
+                bool ok = false;
+                const double periods = vb::toNumber(text, &ok);
+                if (ok) mainframe().IncludeTradingSignalsInThePastXPeriodes = periods;
+            });
 
     // An ending control stops a batch started here after the file in work, as Stop Process does.
     guard.onStop = [this] { StopProcessFocusForm = -1; };
@@ -269,8 +275,8 @@ void frmZZFocusList::cmdExportFocusList_Click() {
     if (file != confirmedExportFile_) {
         // The name came from a loaded profile, not from this window: show it and ask once.
         txtFocusExportFileName->setText(file);
-        if (dialogs().messageBox("Export the focus list to " + file + " ?", MsgButtons::YesNo, MsgIcon::Question,
-                                 "Focus List") != MsgAnswer::Yes) {
+        if (dialogs().messageBox("Export the focus list to " + file + " ?", MsgButtons::YesNo,
+                                 MsgIcon::Question, "Focus List") != MsgAnswer::Yes) {
             UserMsgFocusList(QStringLiteral("Export cancelled - System Ready"));
             return;
         }
@@ -300,25 +306,23 @@ QString frmZZFocusList::chooseListFile(const QString& title, const QString& mess
                                        const QString& noneText, int dialogKind) {
     LauncherServices& launcher = launcherServices();
     QString file;
-    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, message, title, current, QString(), dialogKind,
-                                     file);
+    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, message, title, current, QString(),
+                                     dialogKind, file);
     if (file.isEmpty()) refuse(*this, &frmZZFocusList::UserMsgFocusList, noneText);
     return file;
 }
 
 void frmZZFocusList::cmdSetExportPathFileName_Click() {
-    const QString file = chooseListFile("Select Export File Name",
-                                        "Select Export Path And File Name or Create New File. Click Open",
-                                        mainframe().FocusExportFileName, "No Export File Name Selected",
-                                        dialog_kind::SelectOrCreate);
+    const QString file = chooseListFile(
+        "Select Export File Name", "Select Export Path And File Name or Create New File. Click Open",
+        mainframe().FocusExportFileName, "No Export File Name Selected", dialog_kind::SelectOrCreate);
     if (!file.isEmpty()) setExportFileName(file);
 }
 
 void frmZZFocusList::cmdSetImportPathFileName_Click() {
-    const QString file = chooseListFile("Select Import File Name",
-                                        "Select Import Path And File Name or Create New File. Click Open",
-                                        mainframe().FocusImportFileName, "No Import File Name Selected",
-                                        dialog_kind::SelectOrName);
+    const QString file = chooseListFile(
+        "Select Import File Name", "Select Import Path And File Name or Create New File. Click Open",
+        mainframe().FocusImportFileName, "No Import File Name Selected", dialog_kind::SelectOrName);
     if (file.isEmpty()) return;
     mainframe().FocusImportFileName = file;
     txtFocusImportFileName->setText(file);

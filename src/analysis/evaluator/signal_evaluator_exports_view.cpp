@@ -81,14 +81,15 @@ void frmZZSignalEvaluator::buildExportControls() {
     QWidget* statistic = pageOf(SSTab1, "RWFT Statistic");
     QHBoxLayout* statisticRow = buttonRow(statistic);
     cmdExportRWFTStatisticLog = addButton(statisticRow, statistic, "Export", "cmdExportRWFTStatisticLog");
-    cmdCalculateStatistic =
-        addButton(statisticRow, statistic, "Statistic", "cmdCalculateStatistic", "Calculate General RWFT Statistic");
-    cmdExportGeneralStatisticToFile = addButton(statisticRow, statistic, "Export", "cmdExportGeneralStatisticToFile",
-                                                "Export grid data to file");
+    cmdCalculateStatistic = addButton(statisticRow, statistic, "Statistic", "cmdCalculateStatistic",
+                                      "Calculate General RWFT Statistic");
+    cmdExportGeneralStatisticToFile = addButton(
+        statisticRow, statistic, "Export", "cmdExportGeneralStatisticToFile", "Export grid data to file");
 
     const QString notSaved = QStringLiteral("Settings Not Saved");
     const auto gridExport = [this](FlexGrid& grid, QPushButton* button) {
-        return [this, &grid, button](const QString& file) { return ExportGridToFile(file, grid, ";", button); };
+        return
+            [this, &grid, button](const QString& file) { return ExportGridToFile(file, grid, ";", button); };
     };
     connect(cmdExportPossibilityLog, &QPushButton::clicked, this, [=, this] {
         const QString text = QStringLiteral("Export Log, select file to save data");
@@ -121,9 +122,10 @@ void frmZZSignalEvaluator::buildExportControls() {
     });
     connect(cmdExportMSFGHistoricDailyAnalysisLog, &QPushButton::clicked, this, [this] {
         exportButtonClick(QStringLiteral("Export Log to file"), QString(),
-                          QStringLiteral("Export log to file, select file to save data"), lblUserMessageSE->text(),
-                          QStringLiteral("*.csv"),
-                          [this](const QString& file) { return ExportHistoricDailyAnalysisLogCalculation(file); });
+                          QStringLiteral("Export log to file, select file to save data"),
+                          lblUserMessageSE->text(), QStringLiteral("*.csv"), [this](const QString& file) {
+                              return ExportHistoricDailyAnalysisLogCalculation(file);
+                          });
     });
     connect(cmdRWFTImport, &QPushButton::clicked, this, [this] { cmdRWFTImport_Click(); });
     connect(cmdRWFTSetTrackerFile, &QPushButton::clicked, this, [this] { cmdRWFTSetTrackerFile_Click(); });
@@ -133,7 +135,8 @@ void frmZZSignalEvaluator::buildExportControls() {
 }
 
 void frmZZSignalEvaluator::exportButtonClick(const QString& statusText, const QString& errorText,
-                                             const QString& title, const QString& pathHint, const QString& filter,
+                                             const QString& title, const QString& pathHint,
+                                             const QString& filter,
                                              const std::function<bool(const QString&)>& writer) {
     if (refusedWhileExporting(*this)) return;
     const platform::RunGuard::Scope run(guard);
@@ -149,7 +152,8 @@ void frmZZSignalEvaluator::exportButtonClick(const QString& statusText, const QS
 bool frmZZSignalEvaluator::ExportGridToFile(const QString& FileName, FlexGrid& Grid, const QString& Delimiter,
                                             QWidget* Button) {
     const evaluator::ExportReporting report = statusLineReporting(*this);
-    return evaluator::writeGridExport(FileName, Grid, Delimiter, evaluator::gridToFileTexts(), Button, report);
+    return evaluator::writeGridExport(FileName, Grid, Delimiter, evaluator::gridToFileTexts(), Button,
+                                      report);
 }
 
 bool frmZZSignalEvaluator::ExportRWFTTradeLogCalculation(const QString& FileName) {
@@ -169,7 +173,8 @@ bool frmZZSignalEvaluator::ExportHistoricDailyAnalysisLogCalculation(const QStri
 void frmZZSignalEvaluator::cmdRWFTImport_Click() {
     const platform::RunGuard::Scope run(guard);
     if (refusedWhileBusy(run)) return;
-    const QString file = evaluator::chooseOpenFile(QStringLiteral("Load data file"), QStringLiteral("RWFT Data|*.csv"));
+    const QString file =
+        evaluator::chooseOpenFile(QStringLiteral("Load data file"), QStringLiteral("RWFT Data|*.csv"));
     if (file.isEmpty() || guard.stopRequested()) return;
     // A copy: the import's messages let events through, and a Close All may take the analysis window.
     const QString delimiter = mainframe().RWFTTradeLogExportDataDeliminator;
@@ -179,7 +184,8 @@ void frmZZSignalEvaluator::cmdRWFTImport_Click() {
 }
 
 void frmZZSignalEvaluator::cmdRWFTSetTrackerFile_Click() {
-    const QString file = evaluator::chooseOpenFile(QStringLiteral("Set tracker file"), QStringLiteral("Tracker|*.csv"));
+    const QString file =
+        evaluator::chooseOpenFile(QStringLiteral("Set tracker file"), QStringLiteral("Tracker|*.csv"));
     if (file.isEmpty()) return;
     const QString box = QStringLiteral("txtRWFTTrackerFile");
     settings_->editText(box, file);
@@ -193,7 +199,8 @@ void frmZZSignalEvaluator::cmdCalculateStatistic_Click() {
     UserMessageSE(QStringLiteral("General Statistic calculation ..."));
     if (guard.stopRequested()) return; // the window closes: no sheet to fill
     cmdCalculateStatistic->setEnabled(false);
-    evaluation::calculateQuickFactSheet(MSFGGenerelStatistic, MSFGRWFTLog, evaluation::factSheetInputs(mainframe()));
+    evaluation::calculateQuickFactSheet(MSFGGenerelStatistic, MSFGRWFTLog,
+                                        evaluation::factSheetInputs(mainframe()));
     cmdCalculateStatistic->setEnabled(true);
     UserMessageSE(QStringLiteral("General Statistic calculation, completed"));
 }
@@ -213,7 +220,9 @@ void frmZZSignalEvaluator::cmdExportGeneralStatisticToFile_Click() {
                                       [&cc](int percent) { cc.setProgress(percent); },
                                       [] { platform::pumpEvents(); },
                                       [this] { return guard.stopRequested(); }};
-    static const evaluator::GridExportTexts texts{"Exporting grid to file calculation ...", "Exporting grid row : ",
-                                                  "Exporting grid to file calculation, completed"};
-    evaluator::writeGridExport(file, MSFGGenerelStatistic, ";", texts, cmdExportGeneralStatisticToFile, report);
+    static const evaluator::GridExportTexts texts{
+        "Exporting grid to file calculation ...",
+        "Exporting grid row : ", "Exporting grid to file calculation, completed"};
+    evaluator::writeGridExport(file, MSFGGenerelStatistic, ";", texts, cmdExportGeneralStatisticToFile,
+                               report);
 }

@@ -36,41 +36,59 @@ QStringList numbers(int from, int to) {
         items << QString::number(i);
     return items;
 }
-QStringList oneToHundred() { return numbers(1, 100); }
-QStringList days() { return numbers(1, 31); }
-QStringList months() { return numbers(1, 12); }
-QStringList years() { return numbers(1901, 2100); }
+QStringList oneToHundred() {
+    return numbers(1, 100);
+}
+QStringList days() {
+    return numbers(1, 31);
+}
+QStringList months() {
+    return numbers(1, 12);
+}
+QStringList years() {
+    return numbers(1901, 2100);
+}
 QStringList emptyItems(QStringList items, int count) {
     for (int i = 0; i < count; ++i)
         items << QStringLiteral("Empty, do not select");
     return items;
 }
-QStringList systemNames() { return emptyItems({"CCISTSLong1", "CCISTSLong1Inverted", "StochaistikLong1System"}, 7); }
-QStringList openSignals() { return emptyItems({"OpenLongBuySignal", "OpenShortSellSignal"}, 8); }
-QStringList closeSignals() { return emptyItems({"CloseLongSellSignal", "CloseShortBuySignal"}, 7); }
-QStringList clearIntervals() { return {"Month", "Quarter", "Year", "Never Clear Account"}; }
+QStringList systemNames() {
+    return emptyItems({"CCISTSLong1", "CCISTSLong1Inverted", "StochaistikLong1System"}, 7);
+}
+QStringList openSignals() {
+    return emptyItems({"OpenLongBuySignal", "OpenShortSellSignal"}, 8);
+}
+QStringList closeSignals() {
+    return emptyItems({"CloseLongSellSignal", "CloseShortBuySignal"}, 7);
+}
+QStringList clearIntervals() {
+    return {"Month", "Quarter", "Year", "Never Clear Account"};
+}
 QStringList dateFormats() {
     return tradeLogDateFormats();
 }
 
 // A check box of a switch, a text box and a pick-list box, each named after its variable.
-#define PELMORA_CHECK(T, F, VAR)                                                                              \
-    ControlRow {                                                                                            \
-        .tab = T, .frame = F, .name = "chk" #VAR, .kind = ControlKind::CheckBox, .caption = #VAR,           \
-        .variable = #VAR, .rule = Rule::Standard, .refresh = 1                                              \
+#define PELMORA_CHECK(T, F, VAR)                                                                             \
+    ControlRow {                                                                                             \
+        .tab = T, .frame = F, .name = "chk" #VAR, .kind = ControlKind::CheckBox, .caption = #VAR,            \
+        .variable = #VAR, .rule = Rule::Standard, .refresh = 1                                               \
     }
-#define PELMORA_TEXT(T, F, VAR, RULE)                                                                         \
-    ControlRow {                                                                                            \
-        .tab = T, .frame = F, .name = "txt" #VAR, .kind = ControlKind::TextBox, .label = #VAR,              \
-        .labelName = "lbl" #VAR, .variable = #VAR, .rule = RULE, .refresh = 1                               \
+#define PELMORA_TEXT(T, F, VAR, RULE)                                                                        \
+    ControlRow {                                                                                             \
+        .tab = T, .frame = F, .name = "txt" #VAR, .kind = ControlKind::TextBox, .label = #VAR,               \
+        .labelName = "lbl" #VAR, .variable = #VAR, .rule = RULE, .refresh = 1                                \
     }
-#define PELMORA_PICK(T, F, PREFIX, VAR, RULE, LIST)                                                           \
-    ControlRow {                                                                                            \
-        .tab = T, .frame = F, .name = PREFIX #VAR, .kind = ControlKind::ComboBox, .label = #VAR,            \
-        .labelName = "lbl" #VAR, .variable = #VAR, .rule = RULE, .refresh = 1, .entries = LIST              \
+#define PELMORA_PICK(T, F, PREFIX, VAR, RULE, LIST)                                                          \
+    ControlRow {                                                                                             \
+        .tab = T, .frame = F, .name = PREFIX #VAR, .kind = ControlKind::ComboBox, .label = #VAR,             \
+        .labelName = "lbl" #VAR, .variable = #VAR, .rule = RULE, .refresh = 1, .entries = LIST               \
     }
-#define PELMORA_FRAME(T, CAPTION, NAME)                                                                       \
-    ControlRow { .tab = T, .name = NAME, .kind = ControlKind::Frame, .caption = CAPTION }
+#define PELMORA_FRAME(T, CAPTION, NAME)                                                                      \
+    ControlRow {                                                                                             \
+        .tab = T, .name = NAME, .kind = ControlKind::Frame, .caption = CAPTION                               \
+    }
 
 const ControlRow kRows[] = {
     PELMORA_FRAME(kFilterTab, kResultFilter, "freResultFilter"),
@@ -335,7 +353,8 @@ void SignalEvaluatorSettings::writeBack(State& s) {
     } else if (name == QLatin1String("txtSEGridFontWide")) {
         if (settings::storeText(ref, s.text, Rule::Standard) && setGridFontWidth)
             setGridFontWidth(v_.SEGridFontWide);
-    } else if (name.startsWith(QLatin1String("txtRWFTStart")) || name.startsWith(QLatin1String("txtRWFTEnd"))) {
+    } else if (name.startsWith(QLatin1String("txtRWFTStart")) ||
+               name.startsWith(QLatin1String("txtRWFTEnd"))) {
         *ref.text = s.text;
         rebuildDate(name.startsWith(QLatin1String("txtRWFTStart")));
     }
@@ -353,7 +372,8 @@ void SignalEvaluatorSettings::rebuildDate(bool start) {
 
 QString SignalEvaluatorSettings::dateNote() const {
     QStringList notes;
-    if (!startValid_) notes << "Start date " + v_.RWFTStartYear + "/" + v_.RWFTStartMonth + "/" + v_.RWFTStartDay;
+    if (!startValid_)
+        notes << "Start date " + v_.RWFTStartYear + "/" + v_.RWFTStartMonth + "/" + v_.RWFTStartDay;
     if (!endValid_) notes << "End date " + v_.RWFTEndYear + "/" + v_.RWFTEndMonth + "/" + v_.RWFTEndDay;
     if (notes.isEmpty()) return {};
     return notes.join(QLatin1String(", ")) + " is no valid date";

@@ -70,7 +70,8 @@ zzFrmFilter::zzFrmFilter() {
     connect(cmdClearFilterGrid, &QPushButton::clicked, this, [this] { HeaderMSFGFilterCalculation(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { SaveFilterProfile(); });
     connect(cmdLoad, &QPushButton::clicked, this, [this] { LoadFilterProfile(); });
-    connect(MSFGFilterView, &FlexGridView::cellClicked, this, [this](int row, int col) { gridLeftClick(row, col); });
+    connect(MSFGFilterView, &FlexGridView::cellClicked, this,
+            [this](int row, int col) { gridLeftClick(row, col); });
     MSFGFilterView->installEventFilter(this);
     MSFGFilterView->viewport()->installEventFilter(this);
 
@@ -121,7 +122,7 @@ void zzFrmFilter::DeleteFilterGridRow() {
     hidePickLists();
     editor_.DeleteFilterGridRow([](const QString& question) {
         return dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::None,
-                                              QStringLiteral("Delete Row...")) == MsgAnswer::Yes;
+                                    QStringLiteral("Delete Row...")) == MsgAnswer::Yes;
     });
 }
 
@@ -135,8 +136,10 @@ void zzFrmFilter::SaveFilterProfile() {
         return refuse(*this, &zzFrmFilter::FilterUserMessage, "Not Saved. " + refusal);
     }
     FilterUserMessage("Export Log, select file to save data");
-    const std::optional<QString> file = dialogs().saveFile(
-        {"Export Log, select file to save data", "Select Setting Save File|*.csv", platform::programFolder(), {}});
+    const std::optional<QString> file = dialogs().saveFile({"Export Log, select file to save data",
+                                                            "Select Setting Save File|*.csv",
+                                                            platform::programFolder(),
+                                                            {}});
     if (!file || file->isEmpty()) {
         FilterUserMessage("Not Saved");
         return;
@@ -201,7 +204,8 @@ void zzFrmFilter::hidePickLists() {
 }
 
 void zzFrmFilter::placePickList(QComboBox* box) {
-    const QRect cell = MSFGFilterView->visualRect(MSFGFilterView->model()->index(MSFGFilter.row(), MSFGFilter.col()));
+    const QRect cell =
+        MSFGFilterView->visualRect(MSFGFilterView->model()->index(MSFGFilter.row(), MSFGFilter.col()));
     const QPoint topLeft = MSFGFilterView->viewport()->mapTo(this, cell.topLeft());
     box->setGeometry(topLeft.x(), topLeft.y(), cell.width(), box->sizeHint().height());
     // The list shows the cell's text and nothing else: an empty cell or a text not in the list (typed,

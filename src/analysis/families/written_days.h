@@ -30,13 +30,11 @@ public:
 
     // Zeroes every day written since the last zeroing, so that `series` is all zero again, and
     // remembers that the coming calculation over `periods` days writes it.
-    template <class T>
-    void zero(std::span<T> series, double periods) {
+    template <class T> void zero(std::span<T> series, double periods) {
         zeroWritten(series);
         end_ = writeEnd(periods);
     }
-    template <class T>
-    void zero(std::vector<T>& series, double periods) {
+    template <class T> void zero(std::vector<T>& series, double periods) {
         zero(std::span<T>(series), periods);
     }
     // The same for series that are always zeroed together and written by the same calculations.
@@ -62,8 +60,7 @@ public:
     }
 
 private:
-    template <class T>
-    void zeroWritten(std::span<T> series) const {
+    template <class T> void zeroWritten(std::span<T> series) const {
         std::fill(series.begin(), series.begin() + std::ptrdiff_t(std::min(end_, series.size())), T{});
     }
 

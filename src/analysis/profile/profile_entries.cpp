@@ -1,6 +1,6 @@
 #include "analysis/profile/profile_entries.h"
-#include "platform/files.h"
 #include "common/settings_file.h"
+#include "platform/files.h"
 #include "platform/vbtext.h"
 
 namespace profile {

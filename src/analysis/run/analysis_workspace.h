@@ -19,8 +19,7 @@ public:
     AnalysisWorkspace& operator=(const AnalysisWorkspace&) = delete;
 
     // The part of type T, value-initialised on its first use.
-    template <class T>
-    T& part() {
+    template <class T> T& part() {
         const size_t slot = slotOf<T>();
         if (slot >= parts_.size()) parts_.resize(slot + 1);
         std::unique_ptr<Part>& p = parts_[slot];
@@ -35,15 +34,11 @@ private:
     struct Part {
         virtual ~Part() = default;
     };
-    template <class T>
-    struct Holder final : Part {
-        T value{};
-    };
+    template <class T> struct Holder final : Part { T value{}; };
 
     // A number of its own for every part type, the same in every workspace.
     static size_t newSlot();
-    template <class T>
-    static size_t slotOf() {
+    template <class T> static size_t slotOf() {
         static const size_t slot = newSlot();
         return slot;
     }

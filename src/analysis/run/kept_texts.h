@@ -31,8 +31,7 @@ public:
 
     // The text of `parts` (each a QString, QStringView, u"" literal, QLatin1StringView or StrChars)
     // joined.
-    template <class... Parts>
-    QString of(const Parts&... parts) {
+    template <class... Parts> QString of(const Parts&... parts) {
         Hash hash;
         (hash.add(view(parts)), ...);
         const std::size_t key = hash.done();
@@ -144,17 +143,13 @@ private:
 
     static QStringView view(const QString& s) { return s; }
     static QStringView view(QStringView s) { return s; }
-    template <std::size_t N>
-    static QStringView view(const char16_t (&s)[N]) {
-        return QStringView(s, N - 1);
-    }
+    template <std::size_t N> static QStringView view(const char16_t (&s)[N]) { return QStringView(s, N - 1); }
     static QLatin1StringView view(QLatin1StringView s) { return s; }
     static QLatin1StringView view(const StrChars& s) { return s.view(); }
 
     // Whether `text` starts with the parts, one after the other (its size is theirs together).
     static bool holds(QStringView) { return true; }
-    template <class Part, class... Rest>
-    static bool holds(QStringView text, Part part, Rest... rest) {
+    template <class Part, class... Rest> static bool holds(QStringView text, Part part, Rest... rest) {
         return text.first(part.size()) == part && holds(text.sliced(part.size()), rest...);
     }
 
@@ -215,7 +210,6 @@ private:
 };
 
 // The kept text of `parts` in the store of `mf`'s workspace.
-template <class Analysis, class... Parts>
-QString keptText(Analysis& mf, const Parts&... parts) {
+template <class Analysis, class... Parts> QString keptText(Analysis& mf, const Parts&... parts) {
     return mf.workspace().template part<KeptTexts>().of(parts...);
 }

@@ -148,7 +148,9 @@ public:
     // Whether the label's text has exactly these characters; a text handed over as its parts is
     // compared part by part, not formed.
     bool valueLabelReads(ValueLabel label, QStringView text) const;
-    bool valueLabelVisible(ValueLabel label) const { return valueLabels_[static_cast<size_t>(label)].visible; }
+    bool valueLabelVisible(ValueLabel label) const {
+        return valueLabels_[static_cast<size_t>(label)].visible;
+    }
     // Shows the label with `text`.
     void showValueLabel(ValueLabel label, const QString& text);
     // The same with a text formed only when the label is shown or read.

@@ -35,11 +35,11 @@ public:
     ValueText() = default;
     // Each part a u"" literal, a QLatin1StringView of a text that lives as long as the program (a
     // literal), a QString or a LabelNumber.
-    template <class... Parts>
-    explicit ValueText(const Parts&... parts) {
+    template <class... Parts> explicit ValueText(const Parts&... parts) {
         static_assert(sizeof...(Parts) <= kMostParts, "a value text has at most kMostParts parts");
         static_assert((0 + ... + int(std::is_same_v<Parts, QString>)) <= kMostStrings, "too many strings");
-        static_assert((0 + ... + int(std::is_same_v<Parts, LabelNumber>)) <= kMostNumbers, "too many numbers");
+        static_assert((0 + ... + int(std::is_same_v<Parts, LabelNumber>)) <= kMostNumbers,
+                      "too many numbers");
         (add(parts), ...);
     }
 
@@ -64,8 +64,7 @@ private:
         const void* chars; // a literal's characters
     };
 
-    template <std::size_t N>
-    void add(const char16_t (&literal)[N]) {
+    template <std::size_t N> void add(const char16_t (&literal)[N]) {
         push({Kind::Utf16, 0, static_cast<qsizetype>(N - 1), literal});
     }
     void add(QLatin1StringView literal) { push({Kind::Latin1, 0, literal.size(), literal.data()}); }

@@ -52,8 +52,9 @@ constexpr const char* kMacdSpanTip = "MA 1 is assumed to be bigger then MA 2 (ti
 constexpr const char* kMacdLabelTip =
     "Enter the moving average time span for the MACD Moving Average. The x stands for what kind of MA is "
     "caculated; in this version only EMA's type are possible";
-constexpr const char* kPxvSpanTip = "Price Time Volume Price MA time span AND Price Time Volume Volume MA time span "
-                                    "SHOULD BE THE SAME VALUE.";
+constexpr const char* kPxvSpanTip =
+    "Price Time Volume Price MA time span AND Price Time Volume Volume MA time span "
+    "SHOULD BE THE SAME VALUE.";
 constexpr const char* kZigZagTip = "Precent Value when the ZigZag Line will reverse its Direction";
 constexpr const char* kResultsTip = "Select file to save results";
 constexpr const char* kNoFileSaved = "No File Selected Or Saved; Error";
@@ -64,20 +65,25 @@ constexpr ControlRow kRows[] = {
     frame(kIndicatorA, "Frame7", kTVI.frame),
     frame(kIndicatorA, "Frame9", kHT.frame),
     frame(kIndicatorA, "frmInstantaneousTrendLine", kISTL.frame),
-    refreshAt(1, check(kTVI, "chkTovrinscherModeIndicatorOnOff", "Tovrinscher Mode Indicator On Off",
-                       "TovrinscherModeIndexChartIndicatorOnOff",
-                       "If indicator is above or below moving average; trend mode; if indicator is near moving "
-                       "average; oscilation mode")),
+    refreshAt(1,
+              check(kTVI, "chkTovrinscherModeIndicatorOnOff", "Tovrinscher Mode Indicator On Off",
+                    "TovrinscherModeIndexChartIndicatorOnOff",
+                    "If indicator is above or below moving average; trend mode; if indicator is near moving "
+                    "average; oscilation mode")),
     refreshAt(2, box(kTVI, "txtTVITimeSpan", "TVI time span", "", "TVITimeSpan")),
     refreshAt(3, check(kTVI, "chkDrawTVIOnOff", "Draw TVI On Off", "DrawTVIOnOff")),
     refreshAt(4, check(kTVI, "chkDrawTVIMAOnOff", "Draw TVI MA On Off", "DrawTVIMAOnOff")),
     refreshAt(5, check(kTVI, "chkDrawTVISpeicalSmoothedOnOff", "Draw TVI Speical Smoothed On Off",
                        "DrawTVISpeicalSmoothedOnOff")),
-    refreshAt(6, check(kTVI, "chkDrawTVIHistogramOnOff", "Draw TVI Histogram On Off", "DrawTVIHistogramOnOff")),
+    refreshAt(6,
+              check(kTVI, "chkDrawTVIHistogramOnOff", "Draw TVI Histogram On Off", "DrawTVIHistogramOnOff")),
     refreshAt(7, check(kTVI, "chkTVISTSOnOff", "TVI STS On Off", "TVISTSOnOff")),
-    refreshAt(11, check(kHT, "chkHilbertTransformOnOff", "HilbertTransformOnOff", "HilbertTransformChartIndicatorOnOff")),
-    refreshAt(12, box(kHT, "txtHilbertTransformImult", "Hilbert Transform Imult", "", "HilbertTransformImult")),
-    refreshAt(13, box(kHT, "txtHilbertTransformQmult", "Hilbert Transform Qmult", "", "HilbertTransformQmult")),
+    refreshAt(11, check(kHT, "chkHilbertTransformOnOff", "HilbertTransformOnOff",
+                        "HilbertTransformChartIndicatorOnOff")),
+    refreshAt(12,
+              box(kHT, "txtHilbertTransformImult", "Hilbert Transform Imult", "", "HilbertTransformImult")),
+    refreshAt(13,
+              box(kHT, "txtHilbertTransformQmult", "Hilbert Transform Qmult", "", "HilbertTransformQmult")),
     refreshAt(14, check(kHT, "chkDrawHTLaggerOnOff", "Draw HT Lagger On Off", "DrawHTLaggerOnOff")),
     refreshAt(15, check(kHT, "chkDrawHTLeadOnOff", "Draw HT Lead On Off", "DrawHTLeadOnOff")),
     refreshAt(16, check(kHT, "chkHTSTSOnOff", "HT STS On Off", "HTSTSOnOff")),
@@ -90,11 +96,14 @@ constexpr ControlRow kRows[] = {
                       {.labelTip = "Instantaneous Trend Line Imult Value"})),
     refreshAt(20, box(kISTL, "txtISTLQmult", "ISTL Qmult", "", "ISTLQmult",
                       {.labelTip = "Instantaneous Trend Line Qmult Value"})),
-    refreshAt(21, check(kISTL, "chkDrawITLHistogramOnOff", "Draw ITL Histogram On Off", "DrawITLHistogramOnOff")),
-    refreshAt(22, box(kISTL, "txtDrawITLHistogramXfrom", "Draw ITL Histogram X from", "", "DrawITLHistogramXfrom",
-                      {.labelTip = "Draw ITL Histogram X from. Normaly double the Time span. However can be lower "
-                                   "or higher. Adjust to get optimal draw."})),
-    inert(check(kISTL, "chkInstantaneousTrendlineStaticTradingSystemOnOff", "ISTL-STS On Off", "", "", Disabled)),
+    refreshAt(21,
+              check(kISTL, "chkDrawITLHistogramOnOff", "Draw ITL Histogram On Off", "DrawITLHistogramOnOff")),
+    refreshAt(
+        22, box(kISTL, "txtDrawITLHistogramXfrom", "Draw ITL Histogram X from", "", "DrawITLHistogramXfrom",
+                {.labelTip = "Draw ITL Histogram X from. Normaly double the Time span. However can be lower "
+                             "or higher. Adjust to get optimal draw."})),
+    inert(check(kISTL, "chkInstantaneousTrendlineStaticTradingSystemOnOff", "ISTL-STS On Off", "", "",
+                Disabled)),
 
     // Indicator 5 b
     frame(kIndicatorB, "Frame38", kMAMA.frame),
@@ -104,19 +113,24 @@ constexpr ControlRow kRows[] = {
                       {.labelTip = "MAMA Fast Limit"})),
     refreshAt(25, box(kMAMA, "txtMAMASlowLimitValue", "MAMA Lagger Value", "", "MAMALaggerValue",
                       {.labelTip = "MAMA Slow Limit"})),
-    refreshAt(26, check(kMAMA, "chkDrawMAMAFastLimitOnOff", "Draw MAMA Fast Limit On Off", "DrawMAMAFastLimitOnOff")),
-    refreshAt(27, check(kMAMA, "chkDrawMAMASlowLimitOnOff", "Draw MAMA Slow Limit On Off", "DrawMAMASlowLimitOnOff")),
-    refreshAt(28, check(kMAMA, "chkDrawMAMAHistogramOnOff", "Draw MAMA Histogram On Off", "DrawMAMAHistogramOnOff")),
+    refreshAt(26, check(kMAMA, "chkDrawMAMAFastLimitOnOff", "Draw MAMA Fast Limit On Off",
+                        "DrawMAMAFastLimitOnOff")),
+    refreshAt(27, check(kMAMA, "chkDrawMAMASlowLimitOnOff", "Draw MAMA Slow Limit On Off",
+                        "DrawMAMASlowLimitOnOff")),
+    refreshAt(28, check(kMAMA, "chkDrawMAMAHistogramOnOff", "Draw MAMA Histogram On Off",
+                        "DrawMAMAHistogramOnOff")),
     refreshAt(29, check(kMACD, "chkMACDChartIndicatorOnOff", "MACD On Off", "MACDChartIndicatorOnOff")),
     refreshAt(30, box(kMACD, "txtMACDMA1TimeSpan", "MACD xMA 1 time span", "", "MACDMA1TimeSpan",
                       {.tip = kMacdSpanTip, .labelTip = kMacdLabelTip, .maxLength = 3})),
     refreshAt(31, box(kMACD, "txtMACDMA2TimeSpan", "MACD xMA 2 time span", "", "MACDMA2TimeSpan",
                       {.tip = kMacdSpanTip, .labelTip = kMacdLabelTip, .maxLength = 3})),
-    refreshAt(32, box(kMACD, "txtMACDMATriggerTimeSpan", "MACD xMA Trigger time span", "", "MACDMATriggerTimeSpan",
-                      k3)),
+    refreshAt(32, box(kMACD, "txtMACDMATriggerTimeSpan", "MACD xMA Trigger time span", "",
+                      "MACDMATriggerTimeSpan", k3)),
     refreshAt(33, check(kMACD, "chkDrawMACDLaggerOnOff", "Draw MACD Lagger On Off", "DrawMACDLaggerOnOff")),
-    refreshAt(34, check(kMACD, "chkDrawMACDTriggerOnOff", "Draw MACD Trigger On Off", "DrawMACDTriggerOnOff")),
-    refreshAt(35, check(kMACD, "chkDrawMACDHistogramOnOff", "Draw MACD Histogram On Off", "DrawMACDHistogramOnOff")),
+    refreshAt(34,
+              check(kMACD, "chkDrawMACDTriggerOnOff", "Draw MACD Trigger On Off", "DrawMACDTriggerOnOff")),
+    refreshAt(35, check(kMACD, "chkDrawMACDHistogramOnOff", "Draw MACD Histogram On Off",
+                        "DrawMACDHistogramOnOff")),
     refreshAt(36, check(kMACD, "chkMACDStaticTradingSystemOnOff", "MACD Static Trading System On Off",
                         "MACDStaticTradingSystemOnOff")),
 
@@ -127,20 +141,20 @@ constexpr ControlRow kRows[] = {
 
     // The second "." tab: a frame nobody sees, whose boxes nothing fills or reads.
     frame(".", "Frame21", kCrop.frame, "", Disabled),
-    inert(box(kCrop, "txtCutHistoryTowardsToday",
-              "CutOutDataBeforDate               CutHistoryTowardsToday", "lblCutOutDataBeforDate", "",
-              {.maxLength = 4, .designText = ""})),
-    inert(box(kCrop, "txtCutTodayTowardsHistory",
-              "CutOutDataAfterDate              CutTodayTowardsHistory", "lblCutOutDataAfterDate", "",
-              {.maxLength = 4, .designText = ""})),
+    inert(box(kCrop, "txtCutHistoryTowardsToday", "CutOutDataBeforDate               CutHistoryTowardsToday",
+              "lblCutOutDataBeforDate", "", {.maxLength = 4, .designText = ""})),
+    inert(box(kCrop, "txtCutTodayTowardsHistory", "CutOutDataAfterDate              CutTodayTowardsHistory",
+              "lblCutOutDataAfterDate", "", {.maxLength = 4, .designText = ""})),
 
     // Direction 4 a
     frame(kDirectionA, "Frame1", kMTI.frame),
     frame(kDirectionA, "Frame2", kFib.frame),
     frame(kDirectionA, "Frame3", kTW.frame),
-    refreshAt(8, check(kMTI, "chkMaxTradingIndexOnOff", "Max Trading Index On Off", "MaxTradingIndexChartIndicatorOnOff",
-                       "Trades every open to close in the correct direction; Use to determine the maximum trading "
-                       "performance")),
+    refreshAt(
+        8, check(kMTI, "chkMaxTradingIndexOnOff", "Max Trading Index On Off",
+                 "MaxTradingIndexChartIndicatorOnOff",
+                 "Trades every open to close in the correct direction; Use to determine the maximum trading "
+                 "performance")),
     refreshAt(9, check(kMTI, "chkDrawMaxUpTradingIndexOnOff", "Draw Max Up Trading Index On Off",
                        "DrawMaxUpTradingIndexOnOff")),
     refreshAt(10, check(kMTI, "chkDrawMaxDwTradingIndexOnOff", "Draw Max Down Trading Index On Off",
@@ -149,7 +163,8 @@ constexpr ControlRow kRows[] = {
                 "Trades every open to close in the correct direction; Use to determine the maximum trading "
                 "performance",
                 Disabled)),
-    inert(box(kFib, "txtFibonacciTimeZoneSpan", "Fibanocci Time Zone time span", "", "", {.flags = Disabled})),
+    inert(
+        box(kFib, "txtFibonacciTimeZoneSpan", "Fibanocci Time Zone time span", "", "", {.flags = Disabled})),
     inert(check(kTW, "chkTovrinscheWaveOnOff", "Tovrinsche Wave On Off", "", "", Disabled)),
     inert(check(kTW, "chkDrawTovrinscheWaveOnOff", "Draw Tovrinsche Wave On Off", "", "", Disabled)),
 
@@ -161,18 +176,22 @@ constexpr ControlRow kRows[] = {
               {.labelTip = kZigZagTip, .flags = Disabled})),
     inert(box(kZZ, "txtZigZagLineThickness", "Zig Zag Line Thickness", "", "",
               {.labelTip = kZigZagTip, .flags = Disabled})),
-    refreshAt(57, check(kS, "chkSquelchByEhlersOnOff", "Squelch On Off", "SquelchByEhlersChartIndicatorOnOff",
-                        "The higher the indicator the stronger the trend; the lower the indicator the weaker the "
-                        "trend")),
+    refreshAt(57,
+              check(kS, "chkSquelchByEhlersOnOff", "Squelch On Off", "SquelchByEhlersChartIndicatorOnOff",
+                    "The higher the indicator the stronger the trend; the lower the indicator the weaker the "
+                    "trend")),
     refreshAt(58, box(kS, "txtInTrendModeTresholdValue", "In Trend Mode Treshold Value", "",
-                      "InTrendModeTresholdValue", {.labelTip = "Above the Value X, a trending mode is assumed-"})),
+                      "InTrendModeTresholdValue",
+                      {.labelTip = "Above the Value X, a trending mode is assumed-"})),
     refreshAt(59, box(kS, "txtNoTrendModeTresholdValue", "No Trend Mode Treshold Value", "",
-                      "NoTrendModeTresholdValue", {.labelTip = "Below the Value X, a NON trending mode is assumed-"})),
+                      "NoTrendModeTresholdValue",
+                      {.labelTip = "Below the Value X, a NON trending mode is assumed-"})),
     refreshAt(60, check(kS, "chkDrawSquelchOnOff", "Draw Squelch On Off", "DrawSquelchOnOff")),
-    refreshAt(61, check(kS, "chkDrawSquelchMedianOnOff", "Draw Squelch Median On Off", "DrawSquelchMedianOnOff",
-                        "The higher the value, the more trend is in the data.")),
-    refreshAt(62, check(kS, "chkDrawSquelchTrendModeBinaryIndexOnOff", "Draw S Trend Mode Binary Index On Off",
-                        "DrawSquelchTrendModeBinaryIndexOnOff", "Draw Squelch Trend Mode Binary Index On Off")),
+    refreshAt(61, check(kS, "chkDrawSquelchMedianOnOff", "Draw Squelch Median On Off",
+                        "DrawSquelchMedianOnOff", "The higher the value, the more trend is in the data.")),
+    refreshAt(62,
+              check(kS, "chkDrawSquelchTrendModeBinaryIndexOnOff", "Draw S Trend Mode Binary Index On Off",
+                    "DrawSquelchTrendModeBinaryIndexOnOff", "Draw Squelch Trend Mode Binary Index On Off")),
     refreshAt(63, check(kS, "chkDrawSquelchInTrendThresholdOnOff", "Draw Squelch In Trend Threshold On Off",
                         "DrawSquelchInTrendThresholdOnOff")),
     refreshAt(64, check(kS, "chkDrawSquelchNoTrendThresholdOnOff", "Draw Squelch No Trend Threshold On Off",
@@ -185,19 +204,23 @@ constexpr ControlRow kRows[] = {
     refreshAt(43, check(kIQIFM, "chkIQIFMOnOff", "IQIFM On Off", "IQIFMChartIndicatorOnOff",
                         "Calculates the Dominate Cycle")),
     refreshAt(44, box(kIQIFM, "txtIQIFMDrawXFrom", "IQIFM Draw X From", "", "IQIFMDrawXFrom")),
-    refreshAt(65, check(kMCP, "chkMeasureCyclePeriodOnOff", "Measure Cycle Periode On Off", "MeasureCyclePeriodOnOff",
-                        "Tries to measure the dominate cycle lenght; look for similare wave lenght, this will be "
-                        "the most often cycle lenght.")),
+    refreshAt(65,
+              check(kMCP, "chkMeasureCyclePeriodOnOff", "Measure Cycle Periode On Off",
+                    "MeasureCyclePeriodOnOff",
+                    "Tries to measure the dominate cycle lenght; look for similare wave lenght, this will be "
+                    "the most often cycle lenght.")),
     refreshAt(45, check(kUDIS, "chkUpDownInSerieIndicatorOnOff", "Up Down In Serie On Off",
                         "UpDownPatternDetectorOnOff", "", Disabled)),
 
     // Direction 4 d
     frame(kDirectionD, "Frame13", kPXV.frame),
     frame(kDirectionD, "frmChandleStickRatio", kCSR.frame, "Interesting long term study ..."),
-    frame(kDirectionD, "Frame14", kSP.frame, "Up and Down times in the market, according some stock market gurus ..."),
-    refreshAt(37, check(kPXV, "chkCreatePriceMalVolumeListOnOff", "Price x Volume On Off", "PriceTimesVolumeOnOff",
-                        "Generates a result file with a 'Price X Volume = Result'. Use to detect symbols with your "
-                        "favorite price / volume numbers")),
+    frame(kDirectionD, "Frame14", kSP.frame,
+          "Up and Down times in the market, according some stock market gurus ..."),
+    refreshAt(
+        37, check(kPXV, "chkCreatePriceMalVolumeListOnOff", "Price x Volume On Off", "PriceTimesVolumeOnOff",
+                  "Generates a result file with a 'Price X Volume = Result'. Use to detect symbols with your "
+                  "favorite price / volume numbers")),
     refreshAt(38, box(kPXV, "txtPriceTimeVolumePriceMATimeSpan", "Price Time Volume Price MA time span", "",
                       "PriceTimeVolumePriceMATimeSpan", {.labelTip = kPxvSpanTip})),
     refreshAt(39, box(kPXV, "txtPriceTimeVolumeVolumeMATimeSpan", "Price Time Volume Volume MA time span", "",
@@ -206,44 +229,57 @@ constexpr ControlRow kRows[] = {
     refreshAt(40, pathBox(kPXV, "txtPricexVolumeOutputFile", "Price x Volume Output File", "",
                           "PriceTimesVolumeResultFile")),
     // The study turns a delimiter word into its character itself, so the word is kept as chosen.
-    refreshAt(41, combo(kPXV, "cmbPriceTimesVolumeFileDataDeliminator", "Price Times Volume File Data Deliminator", "",
-                        "PriceTimesVolumeFileDataDeliminator", delimiterWords, {.designText = "Set"})),
-    refreshAt(48, check(kCSR, "chkDochtRatioOnOff", "Chandle Stick Ratio On Off", "ChandleStickRatioChartIndicator")),
+    refreshAt(41, combo(kPXV, "cmbPriceTimesVolumeFileDataDeliminator",
+                        "Price Times Volume File Data Deliminator", "", "PriceTimesVolumeFileDataDeliminator",
+                        delimiterWords, {.designText = "Set"})),
+    refreshAt(48, check(kCSR, "chkDochtRatioOnOff", "Chandle Stick Ratio On Off",
+                        "ChandleStickRatioChartIndicator")),
     refreshAt(49, box(kCSR, "txtCSRRatiosMATimeSpan", "Ratios MA time span", "", "CSRRatiosMATimeSpan",
                       {.labelTip = "Ratios Moving Average time span"})),
-    refreshAt(50, check(kCSR, "chkDrawCSRUpChandleRatioOnOff", "Draw Up Chandle Ratio On Off",
-                        "DrawCSRUpChandleRatioOnOff",
-                        "Draw Up Chandle Ratio On Off. A higher number means, gains can not be holded during the "
-                        "day, and down retreats are more likely.")),
-    refreshAt(51, check(kCSR, "chkDrawCSRDwChandleRatioOnOff", "Draw Down Chandle Ratio On Off",
-                        "DrawCSRDwChandleRatioOnOff",
-                        "Draw Down Chandle Ratio On Off. A higher number means, losses can not be holded during the "
-                        "day, and up retreats are more likely.")),
-    refreshAt(52, check(kCSR, "chkDrawCSRBodyRatioOnOff", "Draw Body Ratio On Off", "DrawCSRBodyRatioOnOff",
-                        "Draw Body Ratio On Off. A higher number, means a higher Body ratio, less Chandles. HighK and "
-                        "LowK are close to OpenK and CloseK.")),
-    refreshAt(53, check(kCSR, "chkDrawCSRTotalStickRatioOnOff", "Draw Total Stick Ratio On Off",
-                        "DrawCSRTotalStickRatioOnOff",
-                        "Draw Total Stick Ratio. The higher the number, the more sideway market is assumed.")),
-    refreshAt(54, check(kCSR, "chkDrawCSROppositeDayStickRatioOnOff", "Draw Opposite Day Stick Ratio On Off",
-                        "DrawCSROppositeDayStickRatioOnOff",
-                        "Draw Opposite Day Stick Ratio On Off. The higher the number, the more flig flag in up and "
-                        "down days can be assumed. A low number is desired, when a steady trend is required, up or "
-                        "down.")),
+    refreshAt(50,
+              check(kCSR, "chkDrawCSRUpChandleRatioOnOff", "Draw Up Chandle Ratio On Off",
+                    "DrawCSRUpChandleRatioOnOff",
+                    "Draw Up Chandle Ratio On Off. A higher number means, gains can not be holded during the "
+                    "day, and down retreats are more likely.")),
+    refreshAt(
+        51,
+        check(kCSR, "chkDrawCSRDwChandleRatioOnOff", "Draw Down Chandle Ratio On Off",
+              "DrawCSRDwChandleRatioOnOff",
+              "Draw Down Chandle Ratio On Off. A higher number means, losses can not be holded during the "
+              "day, and up retreats are more likely.")),
+    refreshAt(
+        52,
+        check(kCSR, "chkDrawCSRBodyRatioOnOff", "Draw Body Ratio On Off", "DrawCSRBodyRatioOnOff",
+              "Draw Body Ratio On Off. A higher number, means a higher Body ratio, less Chandles. HighK and "
+              "LowK are close to OpenK and CloseK.")),
+    refreshAt(53,
+              check(kCSR, "chkDrawCSRTotalStickRatioOnOff", "Draw Total Stick Ratio On Off",
+                    "DrawCSRTotalStickRatioOnOff",
+                    "Draw Total Stick Ratio. The higher the number, the more sideway market is assumed.")),
+    refreshAt(
+        54, check(kCSR, "chkDrawCSROppositeDayStickRatioOnOff", "Draw Opposite Day Stick Ratio On Off",
+                  "DrawCSROppositeDayStickRatioOnOff",
+                  "Draw Opposite Day Stick Ratio On Off. The higher the number, the more flig flag in up and "
+                  "down days can be assumed. A low number is desired, when a steady trend is required, up or "
+                  "down.")),
     button(kCSR, "cmdChandleStickRatioSelectOutputFile", "Select File", kResultsTip),
     refreshAt(55, pathBox(kCSR, "txtChandleStickRatioOutputFile", "Chandle Stick Ratio Output File", "",
                           "ChandleStickRatioOutputFile")),
-    refreshAt(56, special(combo(kCSR, "cmbChandleStickRatioFileDataDeliminator",
-                                "Chandle Stick Ratio File Data Deliminator", "", "ChandleStickRatioFileDataDeliminator",
-                                delimiterWords, {.designText = "Set"}))),
-    refreshAt(42, check(kSP, "chkSeasonalPatternOnOff", "Seasonal Pattern On Off", "SeasonalPatternChartIndicatorOnOff",
-                        "Shows up and down zones; based on historical observations (static, non calculated)")),
+    refreshAt(56,
+              special(combo(kCSR, "cmbChandleStickRatioFileDataDeliminator",
+                            "Chandle Stick Ratio File Data Deliminator", "",
+                            "ChandleStickRatioFileDataDeliminator", delimiterWords, {.designText = "Set"}))),
+    refreshAt(42,
+              check(kSP, "chkSeasonalPatternOnOff", "Seasonal Pattern On Off",
+                    "SeasonalPatternChartIndicatorOnOff",
+                    "Shows up and down zones; based on historical observations (static, non calculated)")),
 
     // Direction 4 e
     frame(kDirectionE, "frmThursdayLowFridayStrongBinaryIndex", kTLFS.frame),
-    refreshAt(47, check(kTLFS, "chkThursdayLowFridayStrongBinaryIndexOnOff", "Thursday Low Friday Strong B Index On Off",
-                        "ThursdayLowFridayStrongBinaryIndexOnOff", "Thursday Low Friday Strong Binary Index On Off",
-                        Disabled)),
+    refreshAt(47,
+              check(kTLFS, "chkThursdayLowFridayStrongBinaryIndexOnOff",
+                    "Thursday Low Friday Strong B Index On Off", "ThursdayLowFridayStrongBinaryIndexOnOff",
+                    "Thursday Low Friday Strong Binary Index On Off", Disabled)),
 };
 
 constexpr DialogSpec kSpec{.form = "frmZZSettings5",
@@ -298,7 +334,8 @@ void frmZZSettings5::Setting5MainControl() {
 }
 
 void frmZZSettings5::chandleStickDelimiterRule() {
-    mainframe().ChandleStickRatioFileDataDeliminator = delimiterFromWord(text("cmbChandleStickRatioFileDataDeliminator"));
+    mainframe().ChandleStickRatioFileDataDeliminator =
+        delimiterFromWord(text("cmbChandleStickRatioFileDataDeliminator"));
 }
 
 void frmZZSettings5::cmdSetPriceVolumeFilePath_Click() {
@@ -311,7 +348,7 @@ void frmZZSettings5::cmdSetPriceVolumeFilePath_Click() {
 void frmZZSettings5::cmdChandleStickRatioSelectOutputFile_Click() {
     QuintaroAnalysis& mf = mainframe();
     pickResultFile(*this, "txtChandleStickRatioOutputFile", mf.ChandleStickRatioOutputFile, kNoFileSaved,
-                   {"Ticker", "MAUpDochtRangeRatio", "MADwDochtRangeRatio", "MABodyRangeRatio", "MATotalDochtRatio",
-                    "MAOppositeDayDochtRatio"},
+                   {"Ticker", "MAUpDochtRangeRatio", "MADwDochtRangeRatio", "MABodyRangeRatio",
+                    "MATotalDochtRatio", "MAOppositeDayDochtRatio"},
                    mf.ChandleStickRatioFileDataDeliminator);
 }

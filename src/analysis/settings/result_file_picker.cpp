@@ -12,13 +12,15 @@ std::optional<QString> chooseResultFile(QuintaroAnalysis& mf, const QString& cur
                                         const QString& noFileMessage) {
     LauncherServices& launcher = launcherServices();
     QString picked;
-    launcher.CommonDialogMainControl(launcher.dlgCommonDialog1, true, "Select file to save results and click open",
-                                     "Select file to save results", current, "", dialog_kind::SelectOrName, picked);
+    launcher.CommonDialogMainControl(
+        launcher.dlgCommonDialog1, true, "Select file to save results and click open",
+        "Select file to save results", current, "", dialog_kind::SelectOrName, picked);
     bool agreed = !picked.isEmpty();
     const QFileInfo file(picked);
     if (agreed && file.exists() && file.size() > 0)
-        agreed = dialogs().messageBox(picked + " already holds data. Empty it and start it with the header line?",
-                                      MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
+        agreed =
+            dialogs().messageBox(picked + " already holds data. Empty it and start it with the header line?",
+                                 MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes;
     if (!agreed) {
         refuse(mf, noFileMessage);
         return std::nullopt;

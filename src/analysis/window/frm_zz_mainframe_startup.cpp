@@ -160,8 +160,9 @@ bool frmZZMainframe::eventFilter(QObject* watched, QEvent* event) {
     const bool typed = type == QEvent::KeyPress || type == QEvent::Drop;
     // Only input events ask for the list's viewport: the list sends others while it is destroyed.
     const bool input = click || clickEnd || typed;
-    const bool guarded = input && FileListerBox && (watched == txtTickerName || watched == FileListerBox ||
-                                                    watched == FileListerBox->viewport());
+    const bool guarded =
+        input && FileListerBox &&
+        (watched == txtTickerName || watched == FileListerBox || watched == FileListerBox->viewport());
     if (guarded && mainframe::runInProgress(*this)) {
         if (click || typed) mainframe::refuseWhileRunning(*this);
         return true;

@@ -21,7 +21,8 @@
 
 // ---- tick list view ----
 
-TickListView::TickListView(TickList& list, bool ticks, QWidget* parent) : QListWidget(parent), list_(list), ticks_(ticks) {
+TickListView::TickListView(TickList& list, bool ticks, QWidget* parent)
+    : QListWidget(parent), list_(list), ticks_(ticks) {
     connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (filling_ || !ticks_) return;
         list_.setTick(row(item), item->checkState() == Qt::Checked);
@@ -52,13 +53,15 @@ void TickListView::refresh() {
 namespace {
 const ListLoadTexts kFolderListTexts{
     QStringLiteral("Reading Cleaning Folder List ..."),
-    QStringLiteral("Cleaning Symbol List loading FAILED, File Or Path Does Not Exist. Create And/Or Enter Correct File "
-                   "Name To Load - System Ready"),
+    QStringLiteral(
+        "Cleaning Symbol List loading FAILED, File Or Path Does Not Exist. Create And/Or Enter Correct File "
+        "Name To Load - System Ready"),
     QStringLiteral("Cleaning Folder List, Path Loaded : "),
     QStringLiteral("Symbol List Loaded With Zero Errors"),
     QStringLiteral("Symbol List Loaded With Errors, Check File For Corrupt Letters"),
-    QStringLiteral("Symbol List Loaded With Errors, Check File For Corrupt Letters or Too Many Symbols (Not Over 32000 "
-                   "per Liste)")};
+    QStringLiteral(
+        "Symbol List Loaded With Errors, Check File For Corrupt Letters or Too Many Symbols (Not Over 32000 "
+        "per Liste)")};
 
 ListLoadTexts fileListTexts() {
     ListLoadTexts t = kFolderListTexts;
@@ -88,8 +91,9 @@ frmPelmoraCleaner::frmPelmoraCleaner() : cleaner(centralCalculation(), launcherS
     cmdAboutPelmoraCleaner = commands.make(StandardCommand::About, "cmdAboutPelmoraCleaner");
     cmdCancelPelmoraCleaner = commands.make(StandardCommand::Cancel, "cmdCancelPelmoraCleaner");
     cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll");
-    Label30 = named<QLabel>(this, "Label30",
-                            "Check the chosen folders and files before you click Clean Up: their files are deleted.");
+    Label30 = named<QLabel>(
+        this, "Label30",
+        "Check the chosen folders and files before you click Clean Up: their files are deleted.");
 
     SSTab1 = named<QTabWidget>(this, "SSTab1");
     auto* folderPage = new QWidget(SSTab1);
@@ -105,8 +109,8 @@ frmPelmoraCleaner::frmPelmoraCleaner() : cleaner(centralCalculation(), launcherS
     buildFolderTab(folderPage);
     buildFileTab(filePage);
     auto* moreGrid = new QGridLayout(morePage);
-    chkAutoCloseAfterCleaningProcess =
-        named<QCheckBox>(morePage, "chkAutoCloseAfterCleaningProcess", "Auto Close Module After Cleaning Process");
+    chkAutoCloseAfterCleaningProcess = named<QCheckBox>(morePage, "chkAutoCloseAfterCleaningProcess",
+                                                        "Auto Close Module After Cleaning Process");
     chkKissVSCMode = named<QCheckBox>(morePage, "chkKissVSCMode", "Keep it simple stupide mode (KISS)");
     chkKissVSCMode->setChecked(true);
     moreGrid->addWidget(chkAutoCloseAfterCleaningProcess, 0, 0);
@@ -138,12 +142,16 @@ void frmPelmoraCleaner::buildFolderTab(QWidget* page) {
     auto* g = new QGridLayout(page);
     lstFolderToCleanList = named(new TickListView(cleaner.folders, true, page), "lstFolderToCleanList");
     txtPathToDelete = named<QLineEdit>(page, "txtPathToDelete", "Set");
-    cmdSetOriginalDownLoadFilePath = named<QPushButton>(page, "cmdSetOriginalDownLoadFilePath", "Select Folder");
-    cmdAddToFolderToCleanList = named<QPushButton>(page, "cmdAddToFolderToCleanList", "Add Folder To Delete List");
+    cmdSetOriginalDownLoadFilePath =
+        named<QPushButton>(page, "cmdSetOriginalDownLoadFilePath", "Select Folder");
+    cmdAddToFolderToCleanList =
+        named<QPushButton>(page, "cmdAddToFolderToCleanList", "Add Folder To Delete List");
     cmdDeleteFromFolderToCleanList =
         named<QPushButton>(page, "cmdDeleteFromFolderToCleanList", "Remove Folder From Delete List");
-    cmdSaveFolderToCleanList = named<QPushButton>(page, "cmdSaveFolderToCleanList", "Save Folder(s) To Clean List");
-    cmdDefaultFoldersToClean = named<QPushButton>(page, "cmdDefaultFoldersToClean", "Default Folders To Clean");
+    cmdSaveFolderToCleanList =
+        named<QPushButton>(page, "cmdSaveFolderToCleanList", "Save Folder(s) To Clean List");
+    cmdDefaultFoldersToClean =
+        named<QPushButton>(page, "cmdDefaultFoldersToClean", "Default Folders To Clean");
     cmdSelectAll = named<QPushButton>(page, "cmdSelectAll", "Select All");
     cmdSelectNone = named<QPushButton>(page, "cmdSelectNone", "Select None");
     flbFileInFolderToDelete = named<QListWidget>(page, "flbFileInFolderToDelete");
@@ -174,8 +182,8 @@ void frmPelmoraCleaner::buildFolderTab(QWidget* page) {
     g->addWidget(new QLabel(QStringLiteral("Pattern"), page), 8, 3);
     g->addWidget(txtPatternFileListBoxCleaner, 8, 4);
     int r = 9;
-    for (QCheckBox* c : {chkShowArchiveFilesOnOff, chkShowHiddenFilesOnOff, chkShowNormalFiles, chkShowReadOnlyFilesOnOff,
-                         chkShowSystemFilesOnOff})
+    for (QCheckBox* c : {chkShowArchiveFilesOnOff, chkShowHiddenFilesOnOff, chkShowNormalFiles,
+                         chkShowReadOnlyFilesOnOff, chkShowSystemFilesOnOff})
         g->addWidget(c, r++, 3, 1, 2);
     g->addWidget(chkCleanAllSubFolders, 9, 0);
     g->addWidget(chkForceAllFilesToDelete, 10, 0);
@@ -186,9 +194,11 @@ void frmPelmoraCleaner::buildFileTab(QWidget* page) {
     auto* g = new QGridLayout(page);
     lstFileListToDelete = named(new TickListView(cleaner.singleFiles, true, page), "lstFileListToDelete");
     txtFileToAddToDeleteList = named<QLineEdit>(page, "txtFileToAddToDeleteList", "Set");
-    cmdSelectFileToAddToDeleteList = named<QPushButton>(page, "cmdSelectFileToAddToDeleteList", "Select File");
+    cmdSelectFileToAddToDeleteList =
+        named<QPushButton>(page, "cmdSelectFileToAddToDeleteList", "Select File");
     cmdAddFileToDeleteList = named<QPushButton>(page, "cmdAddFileToDeleteList", "Add File To Delete List");
-    cmdRemoveFileFromDeleteList = named<QPushButton>(page, "cmdRemoveFileFromDeleteList", "Remove File From Delete List");
+    cmdRemoveFileFromDeleteList =
+        named<QPushButton>(page, "cmdRemoveFileFromDeleteList", "Remove File From Delete List");
     cmdSaveDeletingFileList = named<QPushButton>(page, "cmdSaveDeletingFileList", "Save Deleting File List");
     cmdSelectAllFilesToDeleteFromFileDeletingList =
         named<QPushButton>(page, "cmdSelectAllFilesToDeleteFromFileDeletingList", "Select All");
@@ -215,7 +225,8 @@ void frmPelmoraCleaner::buildFilterTab(QWidget* page) {
     cmdAddToFileToCleaningFilterList =
         named<QPushButton>(page, "cmdAddToFileToCleaningFilterList", "Add File To Filter List");
     cmdRemoveItemFromList = named<QPushButton>(page, "cmdRemoveItemFromList", "Remove File From Filter List");
-    cmdSaveCleaningFilterListInToFile = named<QPushButton>(page, "cmdSaveCleaningFilterListInToFile", "Save Filter List");
+    cmdSaveCleaningFilterListInToFile =
+        named<QPushButton>(page, "cmdSaveCleaningFilterListInToFile", "Save Filter List");
     g->addWidget(new QLabel(QStringLiteral("File(s) To Exclude From Cleaning Process"), page), 0, 0);
     g->addWidget(lstCleanFilterList, 1, 0, 6, 2);
     g->addWidget(new QLabel(QStringLiteral("Select File To Exclude"), page), 7, 0);
@@ -243,14 +254,18 @@ void frmPelmoraCleaner::buildMonitorTab(QWidget* page) {
     for (QLabel* l : {lblItemsToDeleteCounter, lblCumSizeToGain, lblItemsDeletedCounter, lblSpaceGained})
         sg->addWidget(l, r++, 0);
     auto* hg = new QGridLayout(hist);
-    lblStatisticStartDate = named<QLabel>(hist, "lblStatisticStartDate", "Start of Historic Statistic : 20040101");
-    lblHistoricTotalItemsDeleted = named<QLabel>(hist, "lblHistoricTotalItemsDeleted", "Total Items Deleted : 000");
-    lblHistoricalTotalSpaceGained = named<QLabel>(hist, "lblHistoricalTotalSpaceGained", "Total Space Gained : 000");
+    lblStatisticStartDate =
+        named<QLabel>(hist, "lblStatisticStartDate", "Start of Historic Statistic : 20040101");
+    lblHistoricTotalItemsDeleted =
+        named<QLabel>(hist, "lblHistoricTotalItemsDeleted", "Total Items Deleted : 000");
+    lblHistoricalTotalSpaceGained =
+        named<QLabel>(hist, "lblHistoricalTotalSpaceGained", "Total Space Gained : 000");
     r = 0;
     for (QLabel* l : {lblStatisticStartDate, lblHistoricTotalItemsDeleted, lblHistoricalTotalSpaceGained})
         hg->addWidget(l, r++, 0);
     auto* og = new QGridLayout(others);
-    cmdResetHistoricStatisticVC = named<QPushButton>(others, "cmdResetHistoricStatisticVC", "Reset Historic Statistic");
+    cmdResetHistoricStatisticVC =
+        named<QPushButton>(others, "cmdResetHistoricStatisticVC", "Reset Historic Statistic");
     cmdSaveAllSettings = named<QPushButton>(others, "cmdSaveAllSettings", "Save all settings");
     cmdDefaultSettingsVSC = named<QPushButton>(others, "cmdDefaultSettingsVSC", "Load Default Settings");
     platform::buttonGrid(og, 0, 0, 1,
@@ -259,7 +274,8 @@ void frmPelmoraCleaner::buildMonitorTab(QWidget* page) {
     lstAllFilesToDelete = named(new TickListView(cleaner.deleting, true, page), "lstAllFilesToDelete");
     lstFilesWithProblems = named<QListWidget>(page, "lstFilesWithProblems");
     cmdSelectAllFilesToDelete = named<QPushButton>(page, "cmdSelectAllFilesToDelete", "Select All");
-    cmdUnSelectAllFilesInDeletingListBox = named<QPushButton>(page, "cmdUnSelectAllFilesInDeletingListBox", "Select None");
+    cmdUnSelectAllFilesInDeletingListBox =
+        named<QPushButton>(page, "cmdUnSelectAllFilesInDeletingListBox", "Select None");
     cmdClearFilesToDeleteList = named<QPushButton>(page, "cmdClearFilesToDeleteList", "Clear Active List");
     g->addWidget(cmdSelectAllFilesToDelete, 3, 0);
     g->addWidget(cmdUnSelectAllFilesInDeletingListBox, 4, 0);
@@ -274,12 +290,16 @@ void frmPelmoraCleaner::buildMonitorTab(QWidget* page) {
 void frmPelmoraCleaner::connectControls() {
     CleanerSettings& s = cleaner.settings;
     LauncherServices& services = launcherServices();
-    connect(cmdExecuteFolderToCleanList, &QPushButton::clicked, this, [this] { cmdExecuteFolderToCleanList_Click(); });
-    connect(lstFolderToCleanList, &TickListView::entryClicked, this, &frmPelmoraCleaner::lstFolderToCleanList_Click);
+    connect(cmdExecuteFolderToCleanList, &QPushButton::clicked, this,
+            [this] { cmdExecuteFolderToCleanList_Click(); });
+    connect(lstFolderToCleanList, &TickListView::entryClicked, this,
+            &frmPelmoraCleaner::lstFolderToCleanList_Click);
     connect(cmdSetOriginalDownLoadFilePath, &QPushButton::clicked, this,
             &frmPelmoraCleaner::cmdSetOriginalDownLoadFilePath_Click);
-    connect(cmdAddToFolderToCleanList, &QPushButton::clicked, this, &frmPelmoraCleaner::cmdAddToFolderToCleanList_Click);
-    connect(cmdDeleteFromFolderToCleanList, &QPushButton::clicked, this, [this] { removeCurrent(cleaner.folders); });
+    connect(cmdAddToFolderToCleanList, &QPushButton::clicked, this,
+            &frmPelmoraCleaner::cmdAddToFolderToCleanList_Click);
+    connect(cmdDeleteFromFolderToCleanList, &QPushButton::clicked, this,
+            [this] { removeCurrent(cleaner.folders); });
     connect(cmdSaveFolderToCleanList, &QPushButton::clicked, this, [this] {
         cmdSaveFolderToCleanList->setEnabled(false);
         cleaner.SaveListBoxToFile(cleaner.folders, listFile("CleaningFolderList.txt"),
@@ -292,9 +312,9 @@ void frmPelmoraCleaner::connectControls() {
         refreshLists();
     });
     connect(cmdSelectAll, &QPushButton::clicked, this, [this] {
-        cleaner.SelectOrUnsSelectListBox(cleaner.folders, true,
-                                         QStringLiteral("Selecting All Cleaning Folder Pathes in List ..."),
-                                         QStringLiteral("Selecting All Cleaning Folder Pathes in List, Completed"));
+        cleaner.SelectOrUnsSelectListBox(
+            cleaner.folders, true, QStringLiteral("Selecting All Cleaning Folder Pathes in List ..."),
+            QStringLiteral("Selecting All Cleaning Folder Pathes in List, Completed"));
         lstFolderToCleanList_Click();
     });
     connect(cmdSelectNone, &QPushButton::clicked, this, [this] {
@@ -358,14 +378,14 @@ void frmPelmoraCleaner::connectControls() {
         cmdSaveDeletingFileList->setEnabled(true);
     });
     connect(cmdSelectAllFilesToDeleteFromFileDeletingList, &QPushButton::clicked, this, [this] {
-        cleaner.SelectOrUnsSelectListBox(cleaner.singleFiles, true,
-                                         QStringLiteral("Selecting All Files From Delete in List ..."),
-                                         QStringLiteral("Selecting All Files From Delete in List, Completed"));
+        cleaner.SelectOrUnsSelectListBox(
+            cleaner.singleFiles, true, QStringLiteral("Selecting All Files From Delete in List ..."),
+            QStringLiteral("Selecting All Files From Delete in List, Completed"));
     });
     connect(cmdDeselectAllFileFromFileDeletingList, &QPushButton::clicked, this, [this] {
-        cleaner.SelectOrUnsSelectListBox(cleaner.singleFiles, false,
-                                         QStringLiteral("Un-Select All Files From Delete in List ..."),
-                                         QStringLiteral("Un-Select All Files From Delete in List, Completed"));
+        cleaner.SelectOrUnsSelectListBox(
+            cleaner.singleFiles, false, QStringLiteral("Un-Select All Files From Delete in List ..."),
+            QStringLiteral("Un-Select All Files From Delete in List, Completed"));
     });
 
     connect(cmdAddFileToFilterList, &QPushButton::clicked, this, [this, &services] {
@@ -383,9 +403,10 @@ void frmPelmoraCleaner::connectControls() {
     connect(cmdRemoveItemFromList, &QPushButton::clicked, this, [this] { removeCurrent(cleaner.filter); });
     connect(cmdSaveCleaningFilterListInToFile, &QPushButton::clicked, this, [this] {
         cmdSaveCleaningFilterListInToFile->setEnabled(false);
-        cleaner.SaveListBoxToFile(cleaner.filter, listFile("CleaningFilterList.txt"),
-                                  QStringLiteral("Saving Cleaning Filter List ..."),
-                                  QStringLiteral("Saving Cleaning Filter List - Process Completed\r\nSystem Ready"));
+        cleaner.SaveListBoxToFile(
+            cleaner.filter, listFile("CleaningFilterList.txt"),
+            QStringLiteral("Saving Cleaning Filter List ..."),
+            QStringLiteral("Saving Cleaning Filter List - Process Completed\r\nSystem Ready"));
         cmdSaveCleaningFilterListInToFile->setEnabled(true);
     });
 
@@ -395,11 +416,12 @@ void frmPelmoraCleaner::connectControls() {
                                          QStringLiteral("Selecting All Files To Delete In List, Completed"));
     });
     connect(cmdUnSelectAllFilesInDeletingListBox, &QPushButton::clicked, this, [this] {
-        cleaner.SelectOrUnsSelectListBox(cleaner.deleting, false,
-                                         QStringLiteral("Un-Selecting All Files To Delete In List ..."),
-                                         QStringLiteral("Un-Selecting All Files To Delete In List, Completed"));
+        cleaner.SelectOrUnsSelectListBox(
+            cleaner.deleting, false, QStringLiteral("Un-Selecting All Files To Delete In List ..."),
+            QStringLiteral("Un-Selecting All Files To Delete In List, Completed"));
     });
-    connect(cmdClearFilesToDeleteList, &QPushButton::clicked, this, &frmPelmoraCleaner::cmdClearFilesToDeleteList_Click);
+    connect(cmdClearFilesToDeleteList, &QPushButton::clicked, this,
+            &frmPelmoraCleaner::cmdClearFilesToDeleteList_Click);
     connect(cmdResetHistoricStatisticVC, &QPushButton::clicked, this,
             &frmPelmoraCleaner::cmdResetHistoricStatisticVC_Click);
     connect(cmdSaveAllSettings, &QPushButton::clicked, this, [this] {
@@ -422,11 +444,11 @@ void frmPelmoraCleaner::load() {
     cleaner.loadDefaultFolders();
     CentralCalculation& cc = centralCalculation();
     auto msg = [this](const QString& t) { showMessage(t); };
-    ReadDateFromFileIntoListBoxMainControl(cc, listFile("CleaningFolderList.txt"), cleaner.folders, kFolderListTexts,
-                                           msg);
+    ReadDateFromFileIntoListBoxMainControl(cc, listFile("CleaningFolderList.txt"), cleaner.folders,
+                                           kFolderListTexts, msg);
     // No folder is ticked at load: a clean starts only from the user's own ticks.
-    ReadDateFromFileIntoListBoxMainControl(cc, listFile("CleaningFileList.txt"), cleaner.singleFiles, fileListTexts(),
-                                           msg);
+    ReadDateFromFileIntoListBoxMainControl(cc, listFile("CleaningFileList.txt"), cleaner.singleFiles,
+                                           fileListTexts(), msg);
     cleaner.SelectOrUnsSelectListBox(cleaner.singleFiles, true,
                                      QStringLiteral("Selecting All Files From Delete in List ..."),
                                      QStringLiteral("Selecting All Files From Delete in List, Completed"));
@@ -434,10 +456,12 @@ void frmPelmoraCleaner::load() {
     cleaner.untickRefusedFiles();
     QStringList excluded;
     if (readListBoxFile(listFile("CleaningFilterList.txt"), excluded))
-        for (const QString& e : excluded) cleaner.filter.append(e);
+        for (const QString& e : excluded)
+            cleaner.filter.append(e);
     refreshLists();
     applying_ = true;
-    chkAutoStartPelmoraCleanerOnOff->setChecked(*cleanerConverterSwitches().AutoStartPelmoraCleanerOnOff == 1);
+    chkAutoStartPelmoraCleanerOnOff->setChecked(*cleanerConverterSwitches().AutoStartPelmoraCleanerOnOff ==
+                                                1);
     showSubFolderBox(*cleanerConverterSwitches().CleanAllSubFolders);
     applying_ = false;
     SSTab1->setCurrentIndex(4);
@@ -510,7 +534,8 @@ void frmPelmoraCleaner::showMessage(const QString& text) {
 }
 
 void frmPelmoraCleaner::showCounters() {
-    lblItemsToDeleteCounter->setText(QStringLiteral("Items To Delete : ") + vb::str(cleaner.deleting.count()));
+    lblItemsToDeleteCounter->setText(QStringLiteral("Items To Delete : ") +
+                                     vb::str(cleaner.deleting.count()));
     lblCumSizeToGain->setText(QStringLiteral("Space To Gain : ") + vb::str(cleaner.spaceToGain));
     lblItemsDeletedCounter->setText(QStringLiteral("Items Deleted : ") + vb::str(cleaner.itemsDeleted));
     lblSpaceGained->setText(QStringLiteral("Space Gained : ") + vb::str(cleaner.spaceGained));
@@ -523,8 +548,8 @@ void frmPelmoraCleaner::showTotalFiles() {
 
 void frmPelmoraCleaner::refreshFileListBox(const QString& counterCaption) {
     flbFileInFolderToDelete->clear();
-    const QStringList names = cleanerFolderFiles(fileListFolder_, cleaner.settings.PatternFileListBoxCleaner.trimmed(),
-                                                 cleaner.settings);
+    const QStringList names = cleanerFolderFiles(
+        fileListFolder_, cleaner.settings.PatternFileListBoxCleaner.trimmed(), cleaner.settings);
     flbFileInFolderToDelete->addItems(names);
     lblFilesInFolderCounter->setText(counterCaption + vb::str(static_cast<double>(names.size())));
 }
@@ -565,7 +590,8 @@ void frmPelmoraCleaner::removeCurrent(TickList& list) {
 }
 
 void frmPelmoraCleaner::cmdSetOriginalDownLoadFilePath_Click() {
-    const QString folder = launcherServices().BrowseFolder(QStringLiteral("Select Folder For To Add To Cleaning List"));
+    const QString folder =
+        launcherServices().BrowseFolder(QStringLiteral("Select Folder For To Add To Cleaning List"));
     if (folder.isEmpty()) return;
     txtPathToDelete->setText(folder);
     cmdAddToFolderToCleanList_Click();
@@ -579,10 +605,9 @@ void frmPelmoraCleaner::cmdAddToFolderToCleanList_Click() {
 void frmPelmoraCleaner::cmdSelectFileToAddToDeleteList_Click() {
     LauncherServices& services = launcherServices();
     QString chosen;
-    services.CommonDialogMainControl(services.dlgCommonDialog1, true,
-                                     QStringLiteral("Select File To Add To Delete List and Click Open"),
-                                     QStringLiteral("Select File To Add To Delete List and Click Open"), QString(),
-                                     QString(), 1, chosen);
+    services.CommonDialogMainControl(
+        services.dlgCommonDialog1, true, QStringLiteral("Select File To Add To Delete List and Click Open"),
+        QStringLiteral("Select File To Add To Delete List and Click Open"), QString(), QString(), 1, chosen);
     if (chosen.isEmpty()) {
         showMessage(QStringLiteral("No File Selected To Add To File Delete List"));
         return;

@@ -27,10 +27,10 @@ QString joinPath(const QString& folder, const QString& name) {
     return f.endsWith('/') ? f + name : f + '/' + name;
 }
 
-const char* const kSettingKeys[10] = {"CleanAllSubFolders",     "ForceAllFilesToDelete",     "AutoCloseAfterCleaningProcess",
-                                      "KissVSCMode",            "PatternFileListBoxCleaner", "ShowArchiveFilesOnOff",
-                                      "ShowHiddenFilesOnOff",   "ShowNormalFiles",           "ShowReadOnlyFilesOnOff",
-                                      "ShowSystemFilesOnOff"};
+const char* const kSettingKeys[10] = {
+    "CleanAllSubFolders",        "ForceAllFilesToDelete", "AutoCloseAfterCleaningProcess", "KissVSCMode",
+    "PatternFileListBoxCleaner", "ShowArchiveFilesOnOff", "ShowHiddenFilesOnOff",          "ShowNormalFiles",
+    "ShowReadOnlyFilesOnOff",    "ShowSystemFilesOnOff"};
 
 // The file's own write bit, whoever runs the program (the super-user may write any file); a link
 // that leads nowhere has none.
@@ -164,7 +164,8 @@ void PelmoraCleaner::untickRefusedFiles() {
     if (changed && listsChanged) listsChanged();
 }
 
-void PelmoraCleaner::SelectOrUnsSelectListBox(TickList& list, bool tick, const QString& start, const QString& end) {
+void PelmoraCleaner::SelectOrUnsSelectListBox(TickList& list, bool tick, const QString& start,
+                                              const QString& end) {
     say(start);
     if (list.count() == 0) return refuse(message, QStringLiteral("Error in SelectOrUnsSelectListBox"));
     list.tickAll(tick);
@@ -269,7 +270,8 @@ bool PelmoraCleaner::applyConfirmation() {
         if (l.startsWith(QLatin1String("F:"))) confirmedFolders.insert(l.mid(2));
         if (l.startsWith(QLatin1String("S:"))) confirmedFiles.insert(l.mid(2));
     }
-    for (int i = 0; i < folders.count(); ++i) folders.setTick(i, confirmedFolders.count(folders.entries[i]) > 0);
+    for (int i = 0; i < folders.count(); ++i)
+        folders.setTick(i, confirmedFolders.count(folders.entries[i]) > 0);
     for (int i = 0; i < singleFiles.count(); ++i)
         singleFiles.setTick(i, confirmedFiles.count(singleFiles.entries[i]) > 0);
     untickRefusedFiles();
@@ -310,8 +312,8 @@ bool PelmoraCleaner::askBeforeDeleting() {
     const QString question = QStringLiteral("pelmoraCleaner will delete") + vb::str(files) +
                              QStringLiteral(" file(s) in") + vb::str(static_cast<double>(parents.size())) +
                              QStringLiteral(" folder(s). Delete them now?");
-    return dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("pelmoraCleaner")) ==
-           MsgAnswer::Yes;
+    return dialogs().messageBox(question, MsgButtons::YesNo, MsgIcon::Question,
+                                QStringLiteral("pelmoraCleaner")) == MsgAnswer::Yes;
 }
 
 void PelmoraCleaner::DeleteOneFile(int index, QString& problem) {
@@ -397,7 +399,8 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
     bool go = true;
     if (mode == Mode::Unattended) {
         if (!applyConfirmation()) {
-            say(QStringLiteral("pelmoraCleaner - Nothing Confirmed For Unattended Cleaning, Nothing Deleted"));
+            say(QStringLiteral(
+                "pelmoraCleaner - Nothing Confirmed For Unattended Cleaning, Nothing Deleted"));
             go = false;
         }
     } else {
@@ -448,7 +451,8 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
         outcome.ran = true;
         HistoricCleaningRecord record = ReadHistoricCleaningLog();
         // A log removed since the window loaded starts again today.
-        if (record.startDate.isEmpty()) record.startDate = vb::formatDate(vb::today(), QStringLiteral("yyyymmdd"));
+        if (record.startDate.isEmpty())
+            record.startDate = vb::formatDate(vb::today(), QStringLiteral("yyyymmdd"));
         cc_.ADD(record.totalItems, itemsDeleted);
         cc_.ADD(record.totalBytes, spaceGained);
         WriteHistoricCleaningLog(record);
@@ -470,13 +474,19 @@ QStringList PelmoraCleaner::settingsLines() const {
     const CleanerSettings& s = settings;
     QString pattern = s.PatternFileListBoxCleaner;
     pattern.remove('\r').remove('\n');
-    const QString values[10] = {vb::str(s.CleanAllSubFolders),    vb::str(s.ForceAllFilesToDelete),
-                                vb::str(s.AutoCloseAfterCleaningProcess), vb::str(s.KissVSCMode),
-                                pattern,                          vb::str(s.ShowArchiveFilesOnOff),
-                                vb::str(s.ShowHiddenFilesOnOff),  vb::str(s.ShowNormalFiles),
-                                vb::str(s.ShowReadOnlyFilesOnOff), vb::str(s.ShowSystemFilesOnOff)};
+    const QString values[10] = {vb::str(s.CleanAllSubFolders),
+                                vb::str(s.ForceAllFilesToDelete),
+                                vb::str(s.AutoCloseAfterCleaningProcess),
+                                vb::str(s.KissVSCMode),
+                                pattern,
+                                vb::str(s.ShowArchiveFilesOnOff),
+                                vb::str(s.ShowHiddenFilesOnOff),
+                                vb::str(s.ShowNormalFiles),
+                                vb::str(s.ShowReadOnlyFilesOnOff),
+                                vb::str(s.ShowSystemFilesOnOff)};
     QStringList lines;
-    for (int i = 0; i < 10; ++i) lines << QString::fromLatin1(kSettingKeys[i]) << values[i];
+    for (int i = 0; i < 10; ++i)
+        lines << QString::fromLatin1(kSettingKeys[i]) << values[i];
     return lines;
 }
 
@@ -489,9 +499,15 @@ void PelmoraCleaner::ReadCleanerSettings(const QString& path) {
     cc_.FileExister(path, exists);
     if (exists != -1) return;
     CleanerSettings& s = settings;
-    int16_t* switches[10] = {&s.CleanAllSubFolders,   &s.ForceAllFilesToDelete, &s.AutoCloseAfterCleaningProcess,
-                             &s.KissVSCMode,          nullptr,                  &s.ShowArchiveFilesOnOff,
-                             &s.ShowHiddenFilesOnOff, &s.ShowNormalFiles,       &s.ShowReadOnlyFilesOnOff,
+    int16_t* switches[10] = {&s.CleanAllSubFolders,
+                             &s.ForceAllFilesToDelete,
+                             &s.AutoCloseAfterCleaningProcess,
+                             &s.KissVSCMode,
+                             nullptr,
+                             &s.ShowArchiveFilesOnOff,
+                             &s.ShowHiddenFilesOnOff,
+                             &s.ShowNormalFiles,
+                             &s.ShowReadOnlyFilesOnOff,
                              &s.ShowSystemFilesOnOff};
     for (int i = 0; i < 10; ++i) {
         const QString key = QString::fromLatin1(kSettingKeys[i]);
@@ -531,6 +547,6 @@ HistoricCleaningRecord PelmoraCleaner::ReadHistoricCleaningLog() const {
 }
 
 bool PelmoraCleaner::WriteHistoricCleaningLog(const HistoricCleaningRecord& record) const {
-    return platform::writeLinesAtomic(historicLogFile(),
-                                      {record.startDate, vb::str(record.totalItems), vb::str(record.totalBytes)});
+    return platform::writeLinesAtomic(
+        historicLogFile(), {record.startDate, vb::str(record.totalItems), vb::str(record.totalBytes)});
 }

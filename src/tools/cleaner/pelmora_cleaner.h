@@ -102,13 +102,14 @@ public:
     void untickRefusedFiles();
     void SelectOrUnsSelectListBox(TickList& list, bool tick, const QString& start, const QString& end);
     void loadDefaultFolders() { folders.clear(); } // no built-in folders: only the user's own
-    bool SaveListBoxToFile(const TickList& list, const QString& path, const QString& start, const QString& end);
+    bool SaveListBoxToFile(const TickList& list, const QString& path, const QString& start,
+                           const QString& end);
     void clearActiveList();
 
     // ---- run ----
     enum class Mode { Interactive, Unattended };
     struct Outcome {
-        bool ran = false;        // the delete pass ran
+        bool ran = false;         // the delete pass ran
         bool closeWindow = false; // steps 11 and 12: auto mode or auto close
     };
     Outcome cmdExecuteFolderToCleanList_Click(Mode mode = Mode::Interactive);

@@ -33,7 +33,8 @@ const NumberBox kNumberBoxes[] = {
     {&frmPelmoraDataGenerator::txtStartOpenKPrice, &RandomDataInputs::StartOpenKPrice, "txtStartOpenKPrice",
      "Start OpenK price"},
     {&frmPelmoraDataGenerator::txtMaximumProcentChangeGapFromLastCloseKtoOpenK,
-     &RandomDataInputs::MaximumProcentChangeGapFromLastCloseKtoOpenK, "txtMaximumProcentChangeGapFromLastCloseKtoOpenK",
+     &RandomDataInputs::MaximumProcentChangeGapFromLastCloseKtoOpenK,
+     "txtMaximumProcentChangeGapFromLastCloseKtoOpenK",
      "Maximum procent change gap from last CloseK to OpenK"},
     {&frmPelmoraDataGenerator::txtMaximumProcentChangeFromOpenKToHighK,
      &RandomDataInputs::MaximumProcentChangeFromOpenKToHighK, "txtMaximumProcentChangeFromOpenKToHighK",
@@ -44,12 +45,13 @@ const NumberBox kNumberBoxes[] = {
     {&frmPelmoraDataGenerator::txtMaximumProcentChangeFromOpenKToCloseK,
      &RandomDataInputs::MaximumProcentChangeFromOpenKToCloseK, "txtMaximumProcentChangeFromOpenKToCloseK",
      "Maximum procent change from OpenK to CloseK"},
-    {&frmPelmoraDataGenerator::txtLowestPriceValueinRandomData, &RandomDataInputs::LowestPriceValueinRandomData,
-     "txtLowestPriceValueinRandomData", "Lowest price value in random data allowed"},
-    {&frmPelmoraDataGenerator::txtUpperVolumeBoundry, &RandomDataInputs::UpperVolumeBoundry, "txtUpperVolumeBoundry",
-     "Upper Volume Boundry"},
-    {&frmPelmoraDataGenerator::txtLowerVolumeBoundry, &RandomDataInputs::LowerVolumeBoundry, "txtLowerVolumeBoundry",
-     "Lower Volume Boundry"},
+    {&frmPelmoraDataGenerator::txtLowestPriceValueinRandomData,
+     &RandomDataInputs::LowestPriceValueinRandomData, "txtLowestPriceValueinRandomData",
+     "Lowest price value in random data allowed"},
+    {&frmPelmoraDataGenerator::txtUpperVolumeBoundry, &RandomDataInputs::UpperVolumeBoundry,
+     "txtUpperVolumeBoundry", "Upper Volume Boundry"},
+    {&frmPelmoraDataGenerator::txtLowerVolumeBoundry, &RandomDataInputs::LowerVolumeBoundry,
+     "txtLowerVolumeBoundry", "Lower Volume Boundry"},
 };
 
 const char* const kInfoStart = "Info screen.\r\nShows progress of task and help topics.\r\n";
@@ -67,7 +69,8 @@ frmPelmoraDataGenerator::frmPelmoraDataGenerator() {
     }
     txtTotalDataPeriodesToProduce->setToolTip(QStringLiteral(
         "Enter the total data periodes to generate. Example, 225 are about one trading year, 2250 about ten "
-        "trading years. Maximum value is 50000, note that the screen may not display high number of generated "
+        "trading years. Maximum value is 50000, note that the screen may not display high number of "
+        "generated "
         "data, save anyway and examine in a Spreadsheet tool."));
     txtStartDatumK = named<QLineEdit>(this, "txtStartDatumK");
     txtStartDatumK->setToolTip(QStringLiteral(
@@ -95,7 +98,8 @@ frmPelmoraDataGenerator::frmPelmoraDataGenerator() {
     cmdProduceData = named<QPushButton>(this, "cmdProduceData", "Produce Data");
     cmdExport = named<QPushButton>(this, "cmdExport", "Export");
     cmdReverseData = named<QPushButton>(this, "cmdReverseData", "Reverse Data ");
-    cmdReverseData->setToolTip(QStringLiteral("Mirrors the x axis. The newest data will be the oldest and vica versa."));
+    cmdReverseData->setToolTip(
+        QStringLiteral("Mirrors the x axis. The newest data will be the oldest and vica versa."));
     const StandardCommands commands(this);
     cmdHide = commands.make(StandardCommand::Hide, "cmdHide");
     cmdCancelThisModule = commands.make(StandardCommand::Cancel, "cmdCancelThisModule");
@@ -135,7 +139,8 @@ frmPelmoraDataGenerator::frmPelmoraDataGenerator() {
 
 bool frmPelmoraDataGenerator::eventFilter(QObject* watched, QEvent* event) {
     // A click into the info box empties it.
-    if (watched == txtUserMessage->viewport() && event->type() == QEvent::MouseButtonPress) txtUserMessage->clear();
+    if (watched == txtUserMessage->viewport() && event->type() == QEvent::MouseButtonPress)
+        txtUserMessage->clear();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -176,15 +181,16 @@ void frmPelmoraDataGenerator::cmdExport_Click() {
     CentralCalculation& cc = centralCalculation();
     QString path;
     cc.DialogBoxMainControl(cc.dlgDialogBox(), true, QStringLiteral("Could not save data"),
-                            QStringLiteral("Save data to file"), QString(), QStringLiteral("Random Stock Data|*.csv"),
-                            QStringLiteral("ShowSave"), path);
+                            QStringLiteral("Save data to file"), QString(),
+                            QStringLiteral("Random Stock Data|*.csv"), QStringLiteral("ShowSave"), path);
     if (path.isEmpty() || guard.stopRequested()) return;
     if (!ExportRandomData(path, 1, static_cast<int>(series.RandomPeriodenCounter), QStringLiteral(",")))
         refuse(*this, &frmPelmoraDataGenerator::ShowInfoMessage,
                QStringLiteral("Could not save data : ") + path, launcherServices().ErrorBeepOnOff);
 }
 
-bool frmPelmoraDataGenerator::ExportRandomData(const QString& path, int first, int last, const QString& delimiter) {
+bool frmPelmoraDataGenerator::ExportRandomData(const QString& path, int first, int last,
+                                               const QString& delimiter) {
     // The whole file is written at once through a temporary file, so an export never leaves a cut file.
     const bool ok = platform::writeLinesAtomic(path, series.ExportLines(first, last, delimiter));
     pbProgressBar->setValue(ok ? 100 : 0);

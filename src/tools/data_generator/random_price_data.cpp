@@ -22,7 +22,8 @@ struct ScaleRange {
     double bottom;
 };
 
-ScaleRange scaleOf(const std::vector<double>& a, int firstDay, int lastDay, double topFree, double bottomFree) {
+ScaleRange scaleOf(const std::vector<double>& a, int firstDay, int lastDay, double topFree,
+                   double bottomFree) {
     double highest = -999999999;
     double lowest = 999999999;
     for (int d = std::max(firstDay, 0); d <= lastDay && d < static_cast<int>(a.size()); ++d) {
@@ -34,8 +35,8 @@ ScaleRange scaleOf(const std::vector<double>& a, int firstDay, int lastDay, doub
 } // namespace
 
 RandomPriceData::RandomPriceData()
-    : RandomDatumK(kMaxDays + 1), RandomOpenK(kMaxDays + 1), RandomHighK(kMaxDays + 1), RandomLowK(kMaxDays + 1),
-      RandomCloseK(kMaxDays + 1), RandomVolumeK(kMaxDays + 1) {}
+    : RandomDatumK(kMaxDays + 1), RandomOpenK(kMaxDays + 1), RandomHighK(kMaxDays + 1),
+      RandomLowK(kMaxDays + 1), RandomCloseK(kMaxDays + 1), RandomVolumeK(kMaxDays + 1) {}
 
 void RandomPriceData::clear() {
     std::fill(RandomDatumK.begin(), RandomDatumK.end(), QString());
@@ -131,8 +132,8 @@ QStringList RandomPriceData::ExportLines(int first, int last, const QString& del
     first = std::max(first, 1);
     last = std::min(last, kMaxDays);
     for (int x = first; x <= last; ++x) {
-        lines << QStringList{QStringLiteral("RSD"),  QStringLiteral("D"),      RandomDatumK[x],
-                             vb::str(RandomOpenK[x]), vb::str(RandomHighK[x]), vb::str(RandomLowK[x]),
+        lines << QStringList{QStringLiteral("RSD"),    QStringLiteral("D"),       RandomDatumK[x],
+                             vb::str(RandomOpenK[x]),  vb::str(RandomHighK[x]),   vb::str(RandomLowK[x]),
                              vb::str(RandomCloseK[x]), vb::str(RandomVolumeK[x]), QStringLiteral("0")}
                      .join(delimiter);
     }

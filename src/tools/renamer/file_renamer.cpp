@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <set>
 
-const char* const FileRenamer::kKeys[7] = {"InputRenameFilePath",       "OutputRenameFilePath",
-                                           "InputSearchVFR",            "OutputReplaceVFR",
-                                           "DoNotCopyIfContainFilterOnOff", "DoNotCopyIfContainValue",
+const char* const FileRenamer::kKeys[7] = {"InputRenameFilePath",
+                                           "OutputRenameFilePath",
+                                           "InputSearchVFR",
+                                           "OutputReplaceVFR",
+                                           "DoNotCopyIfContainFilterOnOff",
+                                           "DoNotCopyIfContainValue",
                                            "AutoStartFileRenamerOnStartUp"};
 
 QString renamedFileName(const QString& name, const QString& search, const QString& replace) {
@@ -72,9 +75,8 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
         input.select(i - 1);
         const QString& name = names[i - 1];
         const QString source = input.folder() + QLatin1Char('/') + name;
-        const QString target =
-            output.folder() + QLatin1Char('/') +
-            renamedFileName(name, settings.InputSearchVFR, settings.OutputReplaceVFR);
+        const QString target = output.folder() + QLatin1Char('/') +
+                               renamedFileName(name, settings.InputSearchVFR, settings.OutputReplaceVFR);
         if (!DoNotCopyIfContainCheck(settings.DoNotCopyIfContainFilterOnOff, settings.DoNotCopyIfContainValue,
                                      name)) {
             const QString landing = QFileInfo(target).canonicalFilePath();
@@ -88,7 +90,8 @@ QString FileRenamer::Run(const std::function<void(const QString& message)>& stat
         }
         platform::pumpEvents();
         const double p = vb::roundHalfEven(i / (n / 100));
-        const Progress progress{static_cast<int>(p), QStringLiteral("File Renamed, Done : ") + vb::str(p) + "%"};
+        const Progress progress{static_cast<int>(p),
+                                QStringLiteral("File Renamed, Done : ") + vb::str(p) + "%"};
         last = say(progress.message);
         if (step) step(progress);
         if (stopped && stopped()) {
@@ -123,7 +126,8 @@ QStringList FileRenamer::profileLines() const {
                                valueLine(s.DoNotCopyIfContainValue),
                                vb::str(s.AutoStartFileRenamerOnStartUp)};
     QStringList lines;
-    for (int i = 0; i < 7; ++i) lines << QString::fromLatin1(kKeys[i]) << values[i];
+    for (int i = 0; i < 7; ++i)
+        lines << QString::fromLatin1(kKeys[i]) << values[i];
     return lines;
 }
 

@@ -35,7 +35,8 @@ frmPelmoraFileRenamer::frmPelmoraFileRenamer() : renamer(centralCalculation(), l
     cmdSetInputRenameFilePath = named<QPushButton>(this, "cmdSetInputRenameFilePath", "Select Path");
     cmdSetOutputRenameFilePath = named<QPushButton>(this, "cmdSetOutputRenameFilePath", "Select Path");
     flbInputRenameFileListBox = named(new FileListBoxView(renamer.input, this), "flbInputRenameFileListBox");
-    flbOutputRenameFileListBox = named(new FileListBoxView(renamer.output, this), "flbOutputRenameFileListBox");
+    flbOutputRenameFileListBox =
+        named(new FileListBoxView(renamer.output, this), "flbOutputRenameFileListBox");
 
     SSTab1 = named<QTabWidget>(this, "SSTab1");
     auto* page = new QWidget(SSTab1);
@@ -66,7 +67,8 @@ frmPelmoraFileRenamer::frmPelmoraFileRenamer() : renamer(centralCalculation(), l
     cmdSaveSettingsVFR = named<QPushButton>(fraProfile, "cmdSaveSettingsVFR", "Save Settings");
     cmdLoadSettingsVFR = named<QPushButton>(fraProfile, "cmdLoadSettingsVFR", "Load Settings");
     cmdLoadDefaultSettingsVFR = named<QPushButton>(fraProfile, "cmdLoadDefaultSettingsVFR", "Load Defaults");
-    cmdSelectActiveProfileVFR = named<QPushButton>(fraProfile, "cmdSelectActiveProfileVFR", "Select Active Profile");
+    cmdSelectActiveProfileVFR =
+        named<QPushButton>(fraProfile, "cmdSelectActiveProfileVFR", "Select Active Profile");
     profileGrid->addWidget(new QLabel(QStringLiteral("Setting Profile"), fraProfile), 0, 0);
     profileGrid->addWidget(txtSettingProfileVFR, 0, 1, 1, 3);
     profileGrid->addWidget(cmdSaveSettingsVFR, 1, 0);
@@ -78,7 +80,8 @@ frmPelmoraFileRenamer::frmPelmoraFileRenamer() : renamer(centralCalculation(), l
     pageGrid->addWidget(fraProfile, 2, 0);
     SSTab1->addTab(page, QStringLiteral("Settings"));
 
-    chkAutoStartFileRenamerOnStartUp = named<QCheckBox>(this, "chkAutoStartFileRenamerOnStartUp", "Auto Mode");
+    chkAutoStartFileRenamerOnStartUp =
+        named<QCheckBox>(this, "chkAutoStartFileRenamerOnStartUp", "Auto Mode");
     lblUserMessageVFR = named<QLabel>(this, "lblUserMessageVFR", "No Message");
     lblVFNProgress = named<QLabel>(this, "lblVFNProgress", "Progress : 000%");
     pbProgressBarVFR = named<QProgressBar>(this, "pbProgressBarVFR");
@@ -109,23 +112,29 @@ frmPelmoraFileRenamer::frmPelmoraFileRenamer() : renamer(centralCalculation(), l
     platform::buttonGrid(grid, 7, 2, 2, {cmdCancelRnameFiles, cmdCloseAllVFR});
 
     FileRenamerSettings& s = renamer.settings;
-    connect(txtInputSearchVFR, &QLineEdit::textChanged, this, [&s](const QString& t) { s.InputSearchVFR = t; });
-    connect(txtOutputReplaceVFR, &QLineEdit::textChanged, this, [&s](const QString& t) { s.OutputReplaceVFR = t; });
+    connect(txtInputSearchVFR, &QLineEdit::textChanged, this,
+            [&s](const QString& t) { s.InputSearchVFR = t; });
+    connect(txtOutputReplaceVFR, &QLineEdit::textChanged, this,
+            [&s](const QString& t) { s.OutputReplaceVFR = t; });
     connect(txtDoNotCopyIfContainValue, &QLineEdit::textChanged, this,
             [&s](const QString& t) { s.DoNotCopyIfContainValue = t; });
     connect(chkDoNotCopyIfContainFilterOnOff, &QCheckBox::toggled, this,
             [&s](bool on) { s.DoNotCopyIfContainFilterOnOff = on ? 1 : 0; });
     connect(chkAutoStartFileRenamerOnStartUp, &QCheckBox::toggled, this,
             [&s](bool on) { s.AutoStartFileRenamerOnStartUp = on ? 1 : 0; });
-    connect(cmdRenameFilesExecute, &QPushButton::clicked, this, &frmPelmoraFileRenamer::cmdRenameFilesExecute_Click);
+    connect(cmdRenameFilesExecute, &QPushButton::clicked, this,
+            &frmPelmoraFileRenamer::cmdRenameFilesExecute_Click);
     connect(cmdSetInputRenameFilePath, &QPushButton::clicked, this,
             &frmPelmoraFileRenamer::cmdSetInputRenameFilePath_Click);
     connect(cmdSetOutputRenameFilePath, &QPushButton::clicked, this,
             &frmPelmoraFileRenamer::cmdSetOutputRenameFilePath_Click);
     connect(cmdSaveSettingsVFR, &QPushButton::clicked, this, &frmPelmoraFileRenamer::SaveSettingsVFR);
-    connect(cmdLoadSettingsVFR, &QPushButton::clicked, this, &frmPelmoraFileRenamer::cmdLoadSettingsVFR_Click);
-    connect(cmdLoadDefaultSettingsVFR, &QPushButton::clicked, this, &frmPelmoraFileRenamer::SetDefaultValuesVFR);
-    connect(cmdSelectActiveProfileVFR, &QPushButton::clicked, this, &frmPelmoraFileRenamer::SelectActiveProfileVFR);
+    connect(cmdLoadSettingsVFR, &QPushButton::clicked, this,
+            &frmPelmoraFileRenamer::cmdLoadSettingsVFR_Click);
+    connect(cmdLoadDefaultSettingsVFR, &QPushButton::clicked, this,
+            &frmPelmoraFileRenamer::SetDefaultValuesVFR);
+    connect(cmdSelectActiveProfileVFR, &QPushButton::clicked, this,
+            &frmPelmoraFileRenamer::SelectActiveProfileVFR);
     txtInputRenameFilePath->installEventFilter(this);
     txtOutputRenameFilePath->installEventFilter(this);
 
@@ -175,10 +184,12 @@ void frmPelmoraFileRenamer::showListTip(FileListBoxView* view, const FileListBox
 }
 
 void frmPelmoraFileRenamer::chooseFolder(bool inputSide) {
-    const QString folder = launcherServices().BrowseFolder(inputSide ? QStringLiteral("Select Folder With Files To Rename")
-                                                                     : QStringLiteral("Select Folder For Renamed Files"));
+    const QString folder =
+        launcherServices().BrowseFolder(inputSide ? QStringLiteral("Select Folder With Files To Rename")
+                                                  : QStringLiteral("Select Folder For Renamed Files"));
     if (folder.isEmpty()) return;
-    QString& setting = inputSide ? renamer.settings.InputRenameFilePath : renamer.settings.OutputRenameFilePath;
+    QString& setting =
+        inputSide ? renamer.settings.InputRenameFilePath : renamer.settings.OutputRenameFilePath;
     setting = folder;
     (inputSide ? txtInputRenameFilePath : txtOutputRenameFilePath)->setText(folder);
     FileListBox& list = inputSide ? renamer.input : renamer.output;
@@ -208,7 +219,8 @@ void frmPelmoraFileRenamer::RefreshControlsVFR() {
     // A switch holding another value than 0 or 1 keeps it; the boxes only show 0 or 1.
     renamer.settings.DoNotCopyIfContainFilterOnOff = s.DoNotCopyIfContainFilterOnOff;
     renamer.settings.AutoStartFileRenamerOnStartUp = s.AutoStartFileRenamerOnStartUp;
-    if (renamer.showFolder(renamer.input, s.InputRenameFilePath)) showListTip(flbInputRenameFileListBox, renamer.input);
+    if (renamer.showFolder(renamer.input, s.InputRenameFilePath))
+        showListTip(flbInputRenameFileListBox, renamer.input);
     if (renamer.showFolder(renamer.output, s.OutputRenameFilePath))
         showListTip(flbOutputRenameFileListBox, renamer.output);
 }
@@ -225,8 +237,8 @@ void frmPelmoraFileRenamer::SaveSettingsVFR() {
     QString path;
     services.CommonDialogMainControl(services.dlgCommonDialog1, true, QStringLiteral("Settings Not Saved"),
                                      QStringLiteral("Save Setting Profile for pelmoraFileRenamer Module"),
-                                     txtSettingProfileVFR->text(), QStringLiteral("Select Setting Save File|*.csv"), 2,
-                                     path);
+                                     txtSettingProfileVFR->text(),
+                                     QStringLiteral("Select Setting Save File|*.csv"), 2, path);
     if (path.isEmpty()) return;
     if (!renamer.WriteSettingsVFR(path))
         return refuse(*this, &frmPelmoraFileRenamer::ShowUserMessageVFR, QStringLiteral("Settings Not Saved"),
@@ -241,8 +253,8 @@ void frmPelmoraFileRenamer::cmdLoadSettingsVFR_Click() {
     QString path;
     services.CommonDialogMainControl(services.dlgCommonDialog1, true, QStringLiteral("No Settings Loaded"),
                                      QStringLiteral("Load Setting Profile for pelmoraFileRenamer Module"),
-                                     txtSettingProfileVFR->text(), QStringLiteral("Select Setting Profile File|*.csv"),
-                                     1, path);
+                                     txtSettingProfileVFR->text(),
+                                     QStringLiteral("Select Setting Profile File|*.csv"), 1, path);
     if (!path.isEmpty()) ReadSettingsVFR(path);
 }
 
@@ -255,10 +267,10 @@ void frmPelmoraFileRenamer::ReadSettingsVFR(const QString& path) {
 void frmPelmoraFileRenamer::SelectActiveProfileVFR() {
     LauncherServices& services = launcherServices();
     QString path;
-    services.CommonDialogMainControl(services.dlgCommonDialog1, true, QStringLiteral("No Auto Load Profile Selected"),
-                                     QStringLiteral("Select Auto Load Profile for pelmoraFileRenamer Module"),
-                                     txtSettingProfileVFR->text(), QStringLiteral("Select Auto Load Profile|*.csv"), 1,
-                                     path);
+    services.CommonDialogMainControl(
+        services.dlgCommonDialog1, true, QStringLiteral("No Auto Load Profile Selected"),
+        QStringLiteral("Select Auto Load Profile for pelmoraFileRenamer Module"),
+        txtSettingProfileVFR->text(), QStringLiteral("Select Auto Load Profile|*.csv"), 1, path);
     if (path.isEmpty())
         return refuse(*this, &frmPelmoraFileRenamer::ShowUserMessageVFR,
                       QStringLiteral("No Auto Load Profile Selected"), services.ErrorBeepOnOff);

@@ -1,7 +1,7 @@
 #include "utilities/autologin/login_profile_file.h"
 #include "platform/files.h"
-#include "platform/text_encoding.h"
 #include "platform/secret_store.h"
+#include "platform/text_encoding.h"
 #include "tools/cleaner/cleaner_lists.h"
 #include <algorithm>
 
@@ -189,7 +189,8 @@ LoginProfileLines loginProfileFileLines(const QStringList& components) {
 QString writeLoginProfileFile(const QString& path, const QStringList& components) {
     const LoginProfileLines made = loginProfileFileLines(components);
     if (!made.error.isEmpty()) return made.error;
-    if (!platform::writePrivateFileAtomic(path, platform::encodeFileLines(made.lines))) return QStringLiteral("Could not write : ") + path;
+    if (!platform::writePrivateFileAtomic(path, platform::encodeFileLines(made.lines)))
+        return QStringLiteral("Could not write : ") + path;
     return {};
 }
 

@@ -17,38 +17,113 @@ std::function<void()>& launcherOpener() {
 } // namespace
 
 const char* const frmPelmoraCommander::kModuleListEntries[14] = {
-    "Pelmora",           "pelmoraConverter", "pelmoraMarketViewer", "pelmoraLogger",    "pelmoraCleaner",
-    "pelmoraSymbolGenerator", "pelmoraFileRenamer", "pelmoraQuickChart", "pelmoraEditor", "pelmoraMetaStock",
-    "pelmoraMailer",     "pelmoraInfo",      "pelmoraPortfolio",    "pelmoraQuintaro"};
+    "Pelmora",          "pelmoraConverter",       "pelmoraMarketViewer", "pelmoraLogger",
+    "pelmoraCleaner",   "pelmoraSymbolGenerator", "pelmoraFileRenamer",  "pelmoraQuickChart",
+    "pelmoraEditor",    "pelmoraMetaStock",       "pelmoraMailer",       "pelmoraInfo",
+    "pelmoraPortfolio", "pelmoraQuintaro"};
 
 std::vector<CommanderModule>& commanderModules() {
     static std::vector<CommanderModule> modules = {
-        {"cmdPelmoraStart", "Pelmora", "Pelmora - Download Stock, Funds, Indicies etc. Data", 1, 1, "Pelmora", {}},
-        {"cmdConvertStart", "Converter", "pelmoraConverter - Converts Data, Copys Files, Generates Symol Lists etc.", 1,
-         2, "pelmoraConverter", {}},
-        {"cmdPelmoraMarketViewerStart", "Market Viewer",
-         "pelmoraMarktetViewer - Analyse and display data in spreadsheet form", 1, 3, "pelmoraMarketViewer", {}},
-        {"cmdPelmoraLoggerStart", "Logger",
-         "pelmoraLogger - Automate Tasks, such as automatic logins to email accounts etc.", 1, 4, "pelmoraLogger", {}},
-        {"cmdPelmoraCleanerStart", "Cleaner", "pelmoraCleaner - Delete files and clean folders", 1, 5, "pelmoraCleaner",
+        {"cmdPelmoraStart",
+         "Pelmora",
+         "Pelmora - Download Stock, Funds, Indicies etc. Data",
+         1,
+         1,
+         "Pelmora",
          {}},
-        {"cmdPelmoraSymbolGeneratorStart", "Symbol Generator",
-         "pelmoraSymbolGenerator - Generates tickers and symbols automaticly", 1, 6, "pelmoraSymbolGenerator", {}},
-        {"cmdFileRenamerStart", "File Renamer", "pelmoraFileRenamer - Rename files ", 1, 7, "pelmoraFileRenamer", {}},
-        {"cmdPelmoraQuickStart", "Quick Chart", "pelmoraQuickChart - Browse stock data like pictures", 1, 8,
-         "pelmoraQuickChart", {}},
+        {"cmdConvertStart",
+         "Converter",
+         "pelmoraConverter - Converts Data, Copys Files, Generates Symol Lists etc.",
+         1,
+         2,
+         "pelmoraConverter",
+         {}},
+        {"cmdPelmoraMarketViewerStart",
+         "Market Viewer",
+         "pelmoraMarktetViewer - Analyse and display data in spreadsheet form",
+         1,
+         3,
+         "pelmoraMarketViewer",
+         {}},
+        {"cmdPelmoraLoggerStart",
+         "Logger",
+         "pelmoraLogger - Automate Tasks, such as automatic logins to email accounts etc.",
+         1,
+         4,
+         "pelmoraLogger",
+         {}},
+        {"cmdPelmoraCleanerStart",
+         "Cleaner",
+         "pelmoraCleaner - Delete files and clean folders",
+         1,
+         5,
+         "pelmoraCleaner",
+         {}},
+        {"cmdPelmoraSymbolGeneratorStart",
+         "Symbol Generator",
+         "pelmoraSymbolGenerator - Generates tickers and symbols automaticly",
+         1,
+         6,
+         "pelmoraSymbolGenerator",
+         {}},
+        {"cmdFileRenamerStart",
+         "File Renamer",
+         "pelmoraFileRenamer - Rename files ",
+         1,
+         7,
+         "pelmoraFileRenamer",
+         {}},
+        {"cmdPelmoraQuickStart",
+         "Quick Chart",
+         "pelmoraQuickChart - Browse stock data like pictures",
+         1,
+         8,
+         "pelmoraQuickChart",
+         {}},
         {"cmdPelmoraEditor", "Editor", "pelmoraEditor - Edit, Split etc .Data", 2, 1, "pelmoraEditor", {}},
-        {"cmdPelmoraMetaStockConverter", "MetaStock Convertor",
-         "pelmoraMetaStockConverter - Convert stock data into the MetaStock format", 2, 2, "pelmoraMetaStock", {}},
-        {"cmdpelmoraMailer", "Mailer", "pelmoraMailer - Send emails to your friends", 2, 4, "pelmoraMailer", {}},
-        {"cmdPelmoraDataGenerator", "Data Generator",
-         "pelmoraDataGenerator - Generates randomized stock data automaticly", 2, 6, nullptr, {}},
-        {"cmdPelmoraWord", "Word", "pelmoraWord - Richt text editor, load and save all files you want", 2, 7, nullptr,
+        {"cmdPelmoraMetaStockConverter",
+         "MetaStock Convertor",
+         "pelmoraMetaStockConverter - Convert stock data into the MetaStock format",
+         2,
+         2,
+         "pelmoraMetaStock",
          {}},
-        {"cmdPelmoraInfo", "Info", "pelmoraInfo - Access in deepth information about companies, tickers etc.", 3, 1,
-         "pelmoraInfo", {}},
+        {"cmdpelmoraMailer",
+         "Mailer",
+         "pelmoraMailer - Send emails to your friends",
+         2,
+         4,
+         "pelmoraMailer",
+         {}},
+        {"cmdPelmoraDataGenerator",
+         "Data Generator",
+         "pelmoraDataGenerator - Generates randomized stock data automaticly",
+         2,
+         6,
+         nullptr,
+         {}},
+        {"cmdPelmoraWord",
+         "Word",
+         "pelmoraWord - Richt text editor, load and save all files you want",
+         2,
+         7,
+         nullptr,
+         {}},
+        {"cmdPelmoraInfo",
+         "Info",
+         "pelmoraInfo - Access in deepth information about companies, tickers etc.",
+         3,
+         1,
+         "pelmoraInfo",
+         {}},
         {"cmdPelmoraPortfolio", "Portfolio", "pelmoraPortfolio - Portfolio Manager", 3, 2, nullptr, {}},
-        {"cmdQuintaro", "Quintaro", "pelmoraQuintaro - Charting and Trading System", 4, 1, "pelmoraQuintaro", {}},
+        {"cmdQuintaro",
+         "Quintaro",
+         "pelmoraQuintaro - Charting and Trading System",
+         4,
+         1,
+         "pelmoraQuintaro",
+         {}},
     };
     return modules;
 }
@@ -70,9 +145,10 @@ frmPelmoraCommander::frmPelmoraCommander() {
             if (QLatin1String(m.name) == QLatin1String("cmdPelmoraMetaStockConverter")) {
                 connect(b, &QPushButton::clicked, this, [open] {
                     dialogs().messageBox(
-                        QStringLiteral("We are looking for a programmer who can supply a module that converts ASCII "
-                                       "quotes into the MetaStock format. Please contact support@pelmora.example or "
-                                       "info@pelmora.example."),
+                        QStringLiteral(
+                            "We are looking for a programmer who can supply a module that converts ASCII "
+                            "quotes into the MetaStock format. Please contact support@pelmora.example or "
+                            "info@pelmora.example."),
                         MsgButtons::OkOnly, MsgIcon::None, QStringLiteral("Pelmora"));
                     open();
                 });
@@ -88,19 +164,22 @@ frmPelmoraCommander::frmPelmoraCommander() {
     cmdAboutVC = commands.make(StandardCommand::About, "cmdAboutVC");
     const auto helpNotice = [] {
         dialogs().messageBox(
-            QStringLiteral("NOTE: Currently we do not monitor this help function frequently. Instead use "
-                           "support@pelmora.example or info@pelmora.example to send us comments and questions. "
-                           "Use both email to send a message, in order to make sure it makes it through to us "
-                           "(SPAM). However you may send your message with this system and obtain your requested "
-                           "information from us later."),
+            QStringLiteral(
+                "NOTE: Currently we do not monitor this help function frequently. Instead use "
+                "support@pelmora.example or info@pelmora.example to send us comments and questions. "
+                "Use both email to send a message, in order to make sure it makes it through to us "
+                "(SPAM). However you may send your message with this system and obtain your requested "
+                "information from us later."),
             MsgButtons::OkOnly, MsgIcon::None, QStringLiteral("Pelmora"));
     };
     cmdHelp = commands.make(StandardCommand::Help, "cmdHelp", {.before = helpNotice});
     cmdCloseAll = commands.make(StandardCommand::CloseAll, "cmdCloseAll", {.toolTip = "Close all modules"});
     cmdExit = commands.make(StandardCommand::Cancel, "cmdExit");
     cmdHide = commands.make(StandardCommand::Hide, "cmdHide");
-    lblUserMessageConverterModule = named<QLabel>(this, "lblUserMessageConverterModule", "No Message - System Ready");
-    lblUserMessageConverterModule->setToolTip(QStringLiteral("User Message Window. Shows Status, Tasks And Errors"));
+    lblUserMessageConverterModule =
+        named<QLabel>(this, "lblUserMessageConverterModule", "No Message - System Ready");
+    lblUserMessageConverterModule->setToolTip(
+        QStringLiteral("User Message Window. Shows Status, Tasks And Errors"));
     lblUserMessageConverterModule->setFrameShape(QFrame::Box);
     lblUserMessageConverterModule->installEventFilter(this);
     lstCommander = named<QListWidget>(this, "lstCommander");

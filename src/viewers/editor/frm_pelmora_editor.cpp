@@ -249,7 +249,8 @@ void frmPelmoraEditor::connectControls() {
     connect(cmdReverseDataSequence, &QPushButton::clicked, this, guarded(&PriceFileEditor::reverseData));
     connect(cmdCopyDataToClipboard, &QPushButton::clicked, this,
             guarded(&PriceFileEditor::copyGridSelectionToClipboard));
-    connect(cmdSaveGridDataToFile, &QPushButton::clicked, this, guarded(&PriceFileEditor::saveGridDataToFile));
+    connect(cmdSaveGridDataToFile, &QPushButton::clicked, this,
+            guarded(&PriceFileEditor::saveGridDataToFile));
 
     const QList<QAction*> rowActions = MnuFGridRows->actions();
     connect(rowActions[0], &QAction::triggered, this, [&e] { e.addRow(); });

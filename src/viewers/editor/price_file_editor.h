@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <utility>
 #include <functional>
+#include <utility>
 
 // What the editor asks of its window. Every call has a default that does nothing, so the logic
 // runs without a window.

@@ -190,7 +190,8 @@ void chooseFile(MarketViewer& viewer, QString& value, const QString& prompt, con
                 const QString& missing, int dialogKind) {
     LauncherServices& launcher = launcherServices();
     QString name;
-    launcher.CommonDialogMainControl(dlgCommonDialog1(), true, prompt, title, value, QString(), dialogKind, name);
+    launcher.CommonDialogMainControl(dlgCommonDialog1(), true, prompt, title, value, QString(), dialogKind,
+                                     name);
     if (name.isEmpty())
         return refuse(viewer, &MarketViewer::MarketViewerMessage, missing, launcher.ErrorBeepOnOff);
     value = name;

@@ -331,7 +331,8 @@ QCheckBox* frmPelmoraPortfolio::check(const char* name, const QString& text, Che
                                       std::function<void(bool)> onTick) {
     auto* control = named(new QCheckBox(text, this), name);
     checks_.emplace_back(control, &model);
-    connect(control, &QCheckBox::clicked, this, [this, onTick](bool ticked) { run([&] { onTick(ticked); }); });
+    connect(control, &QCheckBox::clicked, this,
+            [this, onTick](bool ticked) { run([&] { onTick(ticked); }); });
     return control;
 }
 

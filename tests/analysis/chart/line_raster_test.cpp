@@ -116,7 +116,8 @@ TEST(LineRasterColumnSplit, RunsDownTheColumnsSetThePixelsOfTheSteppedLine) {
                         raster.linePixels(a, b, c, d, 12, 0, 0);
                     }
                     LineRaster::ColumnSplit s;
-                    ASSERT_TRUE(LineRaster::splitByColumn(a, b, c, d, s)) << a << " " << b << " " << c << " " << d;
+                    ASSERT_TRUE(LineRaster::splitByColumn(a, b, c, d, s))
+                        << a << " " << b << " " << c << " " << d;
                     ASSERT_LE(s.firstLow, s.firstHigh);
                     {
                         LineRaster raster(runs);
@@ -132,12 +133,15 @@ TEST(LineRasterColumnSplit, RunsDownTheColumnsSetThePixelsOfTheSteppedLine) {
 
 // Lines the split does not take: further apart than one column, or at points no pixel holds.
 TEST(LineRasterColumnSplit, RefusesLinesItCannotSplitExactly) {
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
     const struct {
         double a, b, c, d;
-    } cases[] = {{0, 0, 2, 5}, {3, 0, 0, 1}, {nan, 0, 0, 1}, {0, inf, 0, 1}, {0, 0, 1, -inf}, {0x1p45, 0, 0x1p45, 3}};
+    } cases[] = {{0, 0, 2, 5},   {3, 0, 0, 1},    {nan, 0, 0, 1},
+                 {0, inf, 0, 1}, {0, 0, 1, -inf}, {0x1p45, 0, 0x1p45, 3}};
     for (const auto& c : cases) {
         LineRaster::ColumnSplit s;
-        EXPECT_FALSE(LineRaster::splitByColumn(c.a, c.b, c.c, c.d, s)) << c.a << " " << c.b << " " << c.c << " " << c.d;
+        EXPECT_FALSE(LineRaster::splitByColumn(c.a, c.b, c.c, c.d, s))
+            << c.a << " " << c.b << " " << c.c << " " << c.d;
     }
 }

@@ -147,8 +147,8 @@ TEST_F(NextDayTest, LargestMovesAreFoundOnEveryDayAndDaysOpenedAtZeroDoNotCount)
             std::vector<Bar> b;
             for (int i = 1; i <= n; ++i) {
                 const double open = i % 11 == 3 && i != peak ? 0.0 : price(rng);
-                b.push_back({open, open + move(rng) + (i % 11 == 3 ? 1000 : 0), std::max(0.0, open - move(rng)),
-                             open, 1});
+                b.push_back({open, open + move(rng) + (i % 11 == 3 ? 1000 : 0),
+                             std::max(0.0, open - move(rng)), open, 1});
             }
             b[static_cast<size_t>(peak - 1)].high = b[static_cast<size_t>(peak - 1)].open * 1.3;
             b[static_cast<size_t>(peak - 1)].low = b[static_cast<size_t>(peak - 1)].open * 0.8;

@@ -214,9 +214,9 @@ TEST(ResultRow, SameCellsAndCurrentCellAsASearchPerColumn) {
     MarkedSeries s = evaluation_test::winLossAndOpen();
     evaluation::BacktestWorkspace ws;
     const BacktestStatistics stats = s.run(ws);
-    const ResultRowTexts texts = evaluation::resultRowTexts("ABC.csv", "SMASTSGPExeLong1a", s.date, 20,
-                                                            s.arrays->OpenLongBuySignal,
-                                                            s.arrays->CloseLongSellSignal);
+    const ResultRowTexts texts =
+        evaluation::resultRowTexts("ABC.csv", "SMASTSGPExeLong1a", s.date, 20, s.arrays->OpenLongBuySignal,
+                                   s.arrays->CloseLongSellSignal);
     for (const auto& [name, headers] : layouts) {
         SCOPED_TRACE(name);
         FlexGrid expected(1, static_cast<int>(headers.size()));

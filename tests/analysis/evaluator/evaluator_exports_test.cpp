@@ -3,12 +3,12 @@
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/run/evaluator_grids.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "common/grid_files.h"
 #include "evaluator_test_grids.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/system.h"
-#include "common/grid_files.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
 #include <QDir>
@@ -66,12 +66,12 @@ TEST_F(GridExportFiles, ATradeLogRoundTripsWithEveryDelimiterUnchanged) {
         const char* exportSetting;
         const char* importSetting;
         const char* delimiter;
-    } cases[] = {{"COMMA", "COMMA", ","},     {"SEMICOLONE", "SEMICOLONE", ";"}, {";", "COMMA", ";"},
-                 {"|", ";", "|"},             {"SEMICOLONE", "|", ";"},          {"<>", "<>", "<>"}};
+    } cases[] = {{"COMMA", "COMMA", ","}, {"SEMICOLONE", "SEMICOLONE", ";"}, {";", "COMMA", ";"},
+                 {"|", ";", "|"},         {"SEMICOLONE", "|", ";"},          {"<>", "<>", "<>"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exportSetting);
         auto sourceOwner = loadedGrids();
-    EvaluatorGrids& source = *sourceOwner;
+        EvaluatorGrids& source = *sourceOwner;
         fillTradeLog(source.MSFGRWFTLog);
         const QString path = file("log.csv");
         ASSERT_TRUE(evaluator::writeGridExport(path, source.MSFGRWFTLog, c.exportSetting,
@@ -83,7 +83,7 @@ TEST_F(GridExportFiles, ATradeLogRoundTripsWithEveryDelimiterUnchanged) {
         EXPECT_TRUE(lines[0].endsWith("Remarks" + QString(c.delimiter) + "<CR>"));
 
         auto targetOwner = loadedGrids();
-    EvaluatorGrids& target = *targetOwner;
+        EvaluatorGrids& target = *targetOwner;
         ASSERT_TRUE(evaluator::importGridExportFile(target.MSFGRWFTLog, path, c.importSetting,
                                                     [](const QString&) {}));
         expectSameCells(source.MSFGRWFTLog, target.MSFGRWFTLog);
@@ -111,20 +111,22 @@ TEST_F(GridExportFiles, WritesRowsWithTheirMessagesAndProgress) {
     auto gridsOwner = loadedGrids();
     EvaluatorGrids& grids = *gridsOwner;
     // Only the header row: one line, the progress bar stays.
-    ASSERT_TRUE(evaluator::writeGridExport(file("pool.csv"), grids.MSFGPool, ";", evaluator::gridToFileTexts(),
-                                           nullptr, rec.reporting()));
+    ASSERT_TRUE(evaluator::writeGridExport(file("pool.csv"), grids.MSFGPool, ";",
+                                           evaluator::gridToFileTexts(), nullptr, rec.reporting()));
     QStringList lines;
     ASSERT_TRUE(platform::readLines(file("pool.csv"), lines, platform::kListFileLimit));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].count(';'), 33);
     EXPECT_TRUE(rec.progress.empty());
-    EXPECT_EQ(rec.messages, QStringList({"Exporting grid to file calculation ...", "Export Possibility Log row :  0",
-                                         "Exporting grid to file calculation, completed"}));
+    EXPECT_EQ(rec.messages,
+              QStringList({"Exporting grid to file calculation ...", "Export Possibility Log row :  0",
+                           "Exporting grid to file calculation, completed"}));
 
     rec.messages.clear();
     grids.MSFGHistoricDailyAnalysis.setRows(3);
     ASSERT_TRUE(evaluator::writeGridExport(file("h.csv"), grids.MSFGHistoricDailyAnalysis, "SEMICOLONE",
-                                           evaluator::historicDailyAnalysisExportTexts(), nullptr, rec.reporting()));
+                                           evaluator::historicDailyAnalysisExportTexts(), nullptr,
+                                           rec.reporting()));
     EXPECT_EQ(rec.progress, std::vector<int>({0, 50, 100}));
     EXPECT_EQ(rec.messages, QStringList({"Export Daily Analysis Log calculation ...",
                                          "Export Daily Analysis Log calculation, completed"}));
@@ -152,11 +154,11 @@ TEST_F(GridExportFiles, ASecondExportWhileOneRunsIsRefusedAndTheFirstFileStaysWh
     bool refused = false;
     rec.onPump = [&] {
         if (!refused)
-            refused = !evaluator::writeGridExport(path, grids.MSFGRWFTLog, ";", evaluator::tradeLogExportTexts(),
-                                                  nullptr, second.reporting());
+            refused = !evaluator::writeGridExport(
+                path, grids.MSFGRWFTLog, ";", evaluator::tradeLogExportTexts(), nullptr, second.reporting());
     };
-    ASSERT_TRUE(evaluator::writeGridExport(path, grids.MSFGRWFTLog, ";", evaluator::tradeLogExportTexts(), nullptr,
-                                           rec.reporting()));
+    ASSERT_TRUE(evaluator::writeGridExport(path, grids.MSFGRWFTLog, ";", evaluator::tradeLogExportTexts(),
+                                           nullptr, rec.reporting()));
     EXPECT_TRUE(refused);
     EXPECT_EQ(second.messages, QStringList({"An export is running. Wait until it has completed."}));
     QStringList lines;
@@ -177,9 +179,10 @@ TEST_F(GridExportFiles, ImportRefusesRowsBeyondWhatAGridTakesAndNamesTheCut) {
                                                     [&](const QString& t) { messages << t; }));
         EXPECT_EQ(grid.rows(), kMaxGridFileRows);
         EXPECT_EQ(grid.text(kMaxGridFileRows - 1, 0), QString::number(kMaxGridFileRows - 1));
-        EXPECT_EQ(messages.last(), extra > 0 ? QString("Import data to grid. The file holds more than 100000 rows; "
-                                                       "rows after row 100000 not imported")
-                                             : QString("Import data to grid, completed"));
+        EXPECT_EQ(messages.last(), extra > 0
+                                       ? QString("Import data to grid. The file holds more than 100000 rows; "
+                                                 "rows after row 100000 not imported")
+                                       : QString("Import data to grid, completed"));
     }
 }
 

@@ -12,8 +12,8 @@
 #include "test_support.h"
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -89,7 +89,8 @@ protected:
         mainframe::GoForAllMainControl(*mf);
     }
     void click(const char* check) {
-        auto* box = qobject_cast<QCheckBox*>(signalEvaluatorOf(*mf).settingControl(QString::fromLatin1(check)));
+        auto* box =
+            qobject_cast<QCheckBox*>(signalEvaluatorOf(*mf).settingControl(QString::fromLatin1(check)));
         ASSERT_NE(box, nullptr);
         box->click();
     }
@@ -188,7 +189,8 @@ TEST_F(EvaluatorSettingsRun, AProfileLoadBringsItsFilterFileAndShowsItsSettings)
     ReadSettingsQuintaroMainControl(*mf, profile);
     EXPECT_EQ(Forms::get<zzFrmFilter>().MSFGFilter.text(1, 0), "HitRate");
     EXPECT_EQ(mf->GlobalStoppLossInProcent, -9);
-    EXPECT_TRUE(shown.contains("Settings Activation in SignalEvaluatorSetting1MainControl calculation, completed"));
+    EXPECT_TRUE(
+        shown.contains("Settings Activation in SignalEvaluatorSetting1MainControl calculation, completed"));
     // The evaluator window was refreshed and closed: the next one starts with empty grids and shows -9 as 9.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmZZSignalEvaluator& after = signalEvaluatorOf(*mf);

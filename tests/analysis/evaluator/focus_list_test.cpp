@@ -49,8 +49,9 @@ TEST_F(FocusListWindow, ClearWritesTheHeaderAndTheExportWritesTwelveLines) {
     QStringList lines;
     ASSERT_TRUE(platform::readLines(file("focus.csv"), lines, platform::kListFileLimit));
     ASSERT_EQ(lines.size(), 12);
-    EXPECT_EQ(lines[0], "Symbol,Date,Long Signal Counter,Short Signal Counter,Max up draw during signal range in %,"
-                        "Max down draw during signal range in %,Rank,<CR>");
+    EXPECT_EQ(lines[0],
+              "Symbol,Date,Long Signal Counter,Short Signal Counter,Max up draw during signal range in %,"
+              "Max down draw during signal range in %,Rank,<CR>");
     EXPECT_EQ(lines[11], ",,,,,,,<CR>");
     // Chosen in the window: no question was asked.
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -59,7 +60,8 @@ TEST_F(FocusListWindow, ClearWritesTheHeaderAndTheExportWritesTwelveLines) {
 TEST_F(FocusListWindow, ImportGrowsByTwelveAndEndsWithOneRowPerLine) {
     QByteArray content = "Symbol,Date,L,S,Up,Down,Rank,<CR>\r\n";
     for (int i = 1; i <= 29; ++i)
-        content += "T" + QByteArray::number(i) + ",1.1.2024,1,0,2.5,-1.5," + QByteArray::number(i % 4) + ",<CR>\r\n";
+        content +=
+            "T" + QByteArray::number(i) + ",1.1.2024,1,0,2.5,-1.5," + QByteArray::number(i % 4) + ",<CR>\r\n";
     writeAll(file("in.csv"), content);
     mf.FocusImportFileName = file("in.csv");
     fl.cmdImport->click();
@@ -68,7 +70,8 @@ TEST_F(FocusListWindow, ImportGrowsByTwelveAndEndsWithOneRowPerLine) {
     EXPECT_EQ(fl.MSFGFocusList.text(29, 0), "T29");
     EXPECT_EQ(fl.lblUserMsgFocusList->text(), "Importing data, completed");
 
-    writeAll(file("short.csv"), "Symbol,Date,<CR>\r\nAAA,x,<CR>\r\nBBB,y,<CR>\r\nCCC,z,1,2,3,4,5,6,7,<CR>\r\n");
+    writeAll(file("short.csv"),
+             "Symbol,Date,<CR>\r\nAAA,x,<CR>\r\nBBB,y,<CR>\r\nCCC,z,1,2,3,4,5,6,7,<CR>\r\n");
     mf.FocusImportFileName = file("short.csv");
     fl.cmdImport_Click();
     EXPECT_EQ(fl.MSFGFocusList.rows(), 4);

@@ -4,17 +4,17 @@
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/run/evaluator_grids.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "evaluator_test_grids.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include <QFile>
 #include "platform/forms.h"
 #include "platform/vbtext.h"
-#include "evaluator_test_grids.h"
 #include "test_support.h"
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <memory>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -55,22 +55,42 @@ evaluation::FactSheetInputs inputs() {
 // Three closed trades (a win, a loss and an even one), a withdraw row between them and an open
 // trade at the end.
 void fillHandMadeLog(FlexGrid& log) {
-    appendLogRow(log, {{"Pos Number", "1"}, {"Open Pos Date", "02.01.2020"}, {"Close Pos Date", "12.01.2020"},
-                       {"Gain Loss In Procent", "2.5"}, {"Gain Loss In Points", "250"},
-                       {"Entry Comission in Pts", "11"}, {"Trade Status", "Trade closed"},
-                       {"Account Balance", "102500"}, {"Buy and Hold Account Balance", "101000"}});
-    appendLogRow(log, {{"Pos Number", "2"}, {"Transaction Date", "31.12.2020"}, {"Transaction Amount", "2500"},
+    appendLogRow(log, {{"Pos Number", "1"},
+                       {"Open Pos Date", "02.01.2020"},
+                       {"Close Pos Date", "12.01.2020"},
+                       {"Gain Loss In Procent", "2.5"},
+                       {"Gain Loss In Points", "250"},
+                       {"Entry Comission in Pts", "11"},
+                       {"Trade Status", "Trade closed"},
+                       {"Account Balance", "102500"},
+                       {"Buy and Hold Account Balance", "101000"}});
+    appendLogRow(log, {{"Pos Number", "2"},
+                       {"Transaction Date", "31.12.2020"},
+                       {"Transaction Amount", "2500"},
                        {"Account Balance", "100000"}});
-    appendLogRow(log, {{"Pos Number", "3"}, {"Open Pos Date", "05.01.2021"}, {"Close Pos Date", "10.01.2021"},
-                       {"Gain Loss In Procent", "-1.25%"}, {"Gain Loss In Points", "-125"},
-                       {"Entry Comission in Pts", "11"}, {"Trade Status", "Trade closed"},
-                       {"Account Balance", "98750"}, {"Buy and Hold Account Balance", "103000"}});
-    appendLogRow(log, {{"Pos Number", "4"}, {"Open Pos Date", "11.01.2021"}, {"Close Pos Date", "13.01.2021"},
-                       {"Gain Loss In Procent", ""}, {"Gain Loss In Points", "0"},
-                       {"Entry Comission in Pts", "11"}, {"Trade Status", "Trade closed"},
-                       {"Account Balance", "98750"}, {"Buy and Hold Account Balance", "104000"}});
-    appendLogRow(log, {{"Pos Number", "5"}, {"Open Pos Date", "20.01.2021"}, {"Entry Comission in Pts", "11"},
-                       {"Trade Status", "Trade open"}, {"Account Balance", "98739"}});
+    appendLogRow(log, {{"Pos Number", "3"},
+                       {"Open Pos Date", "05.01.2021"},
+                       {"Close Pos Date", "10.01.2021"},
+                       {"Gain Loss In Procent", "-1.25%"},
+                       {"Gain Loss In Points", "-125"},
+                       {"Entry Comission in Pts", "11"},
+                       {"Trade Status", "Trade closed"},
+                       {"Account Balance", "98750"},
+                       {"Buy and Hold Account Balance", "103000"}});
+    appendLogRow(log, {{"Pos Number", "4"},
+                       {"Open Pos Date", "11.01.2021"},
+                       {"Close Pos Date", "13.01.2021"},
+                       {"Gain Loss In Procent", ""},
+                       {"Gain Loss In Points", "0"},
+                       {"Entry Comission in Pts", "11"},
+                       {"Trade Status", "Trade closed"},
+                       {"Account Balance", "98750"},
+                       {"Buy and Hold Account Balance", "104000"}});
+    appendLogRow(log, {{"Pos Number", "5"},
+                       {"Open Pos Date", "20.01.2021"},
+                       {"Entry Comission in Pts", "11"},
+                       {"Trade Status", "Trade open"},
+                       {"Account Balance", "98739"}});
 }
 
 } // namespace
@@ -150,12 +170,15 @@ TEST(QuickFactSheet, TheEndingCapitalsStandInTheSecondToLastRow) {
     fillHandMadeLog(grids.MSFGRWFTLog);
     // The open trade is gone; the account was cleared after the last closed trade.
     grids.MSFGRWFTLog.removeRow(grids.MSFGRWFTLog.rows() - 1);
-    appendLogRow(grids.MSFGRWFTLog, {{"Pos Number", "5"}, {"Transaction Date", "31.12.2021"},
-                                     {"Transaction Amount", "750"}, {"Account Balance", "98000"}});
+    appendLogRow(grids.MSFGRWFTLog, {{"Pos Number", "5"},
+                                     {"Transaction Date", "31.12.2021"},
+                                     {"Transaction Amount", "750"},
+                                     {"Account Balance", "98000"}});
     evaluation::calculateQuickFactSheet(grids.MSFGGenerelStatistic, grids.MSFGRWFTLog, inputs());
     EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending trading capital"),
               evaluation::currencyText(98750, 0));
-    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending buy and hold capital"), evaluation::currencyText(104000, 0));
+    EXPECT_EQ(value(grids.MSFGGenerelStatistic, "Ending buy and hold capital"),
+              evaluation::currencyText(104000, 0));
 }
 
 TEST(QuickFactSheet, AnEmptyLogShowsTheSearchStartValuesAndKeepsTheDivisionsUnwritten) {

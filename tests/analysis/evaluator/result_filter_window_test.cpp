@@ -5,11 +5,11 @@
 #include "analysis/profile/profile_writer.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
+#include "hostile_texts.h"
 #include "platform/dialogs.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/system.h"
-#include "hostile_texts.h"
 #include "test_support.h"
 #include <QComboBox>
 #include <QFile>
@@ -63,8 +63,8 @@ protected:
 };
 
 TEST_F(FilterProfileFile, ARoundTripGivesBackTheRowsARemarkWithACommaIncluded) {
-    const FlexGrid grid = filterGrid({{"HitRate", "On", ">=", "55", ""},
-                                      {"TradeCounter", "Off", "<", "20", "few trades, then stop"}});
+    const FlexGrid grid = filterGrid(
+        {{"HitRate", "On", ">=", "55", ""}, {"TradeCounter", "Off", "<", "20", "few trades, then stop"}});
     EXPECT_EQ(evaluation::filterProfileLine(grid, 1), "HitRate,On,>=,55,,<CR>");
     EXPECT_EQ(evaluation::filterProfileLine(grid, 2), "TradeCounter,Off,<,20,\"few trades, then stop\",<CR>");
     const QString path = file("filter.csv");
@@ -72,7 +72,8 @@ TEST_F(FilterProfileFile, ARoundTripGivesBackTheRowsARemarkWithACommaIncluded) {
     EXPECT_EQ(readAll(path), "Filter Topic,On Off,Operator,Value,Remarks,<CR>\r\nHitRate,On,>=,55,,<CR>\r\n"
                              "TradeCounter,Off,<,20,\"few trades, then stop\",<CR>\r\n");
 
-    FlexGrid loaded = filterGrid({{"Old", "On", ">", "1", ""}, {"Old", "On", ">", "1", ""}, {"Old", "", "", "", ""}});
+    FlexGrid loaded =
+        filterGrid({{"Old", "On", ">", "1", ""}, {"Old", "On", ">", "1", ""}, {"Old", "", "", "", ""}});
     EXPECT_TRUE(evaluation::loadFilterProfile(path, loaded));
     EXPECT_EQ(texts(loaded), texts(grid));
 }
@@ -143,22 +144,30 @@ TEST(FilterRowsNote, NamesTheRowsThatLookActiveButFilterNothing) {
     ASSERT_EQ(topics.size(), 25);
     EXPECT_EQ(topics.mid(0, 3), QStringList({"UserMasterFilterSwitchOnOff", "NetCumGainLossInProcent",
                                              "StartCapitalGainLossResult"}));
-    EXPECT_EQ(topics.mid(17), QStringList({"HoldPositionRisk", "MaxBackTestGainTradeInProcentOfNetGainLossInPoints",
-                                           "MaxBackTestLossTradeInProcentOfNetGainLossInPoints", "SystemName",
-                                           "MaxBTHTInSerieCnt", "MaxBTMTInSerieCnt", "LongArray",
-                                           "OpenLongOrShortSignalArray"}));
+    EXPECT_EQ(
+        topics.mid(17),
+        QStringList({"HoldPositionRisk", "MaxBackTestGainTradeInProcentOfNetGainLossInPoints",
+                     "MaxBackTestLossTradeInProcentOfNetGainLossInPoints", "SystemName", "MaxBTHTInSerieCnt",
+                     "MaxBTMTInSerieCnt", "LongArray", "OpenLongOrShortSignalArray"}));
 }
 
 TEST(FilterGridEditing, RowsAreAddedAndRemovedAsTheButtonsAndTheMenuDo) {
-    FlexGrid grid = filterGrid({{"A", "On", ">", "1", ""}, {"B", "On", ">", "2", ""}, {"C", "On", ">", "3", ""}});
+    FlexGrid grid =
+        filterGrid({{"A", "On", ">", "1", ""}, {"B", "On", ">", "2", ""}, {"C", "On", ">", "3", ""}});
     FilterGridEditor editor(grid);
 
     // The menu's delete asks before removing a row holding data; No keeps it.
     grid.setRow(2);
     QStringList asked;
-    editor.DeleteFilterGridRow([&](const QString& q) { asked << q; return false; });
+    editor.DeleteFilterGridRow([&](const QString& q) {
+        asked << q;
+        return false;
+    });
     EXPECT_EQ(grid.rows(), 4);
-    editor.DeleteFilterGridRow([&](const QString& q) { asked << q; return true; });
+    editor.DeleteFilterGridRow([&](const QString& q) {
+        asked << q;
+        return true;
+    });
     EXPECT_EQ(asked, QStringList({"Data in Row 2.  Delete anyway?", "Data in Row 2.  Delete anyway?"}));
     EXPECT_EQ(texts(grid).mid(1), QStringList({"A|On|>|1|", "C|On|>|3|"}));
 
@@ -208,7 +217,7 @@ TEST(FilterGridEditing, KeysWorkOnTheWholeTextOfTheCurrentCell) {
     editor.MoveToNextFilterCell();
     EXPECT_EQ(std::pair(grid.row(), grid.col()), std::pair(2, 1));
     EXPECT_EQ(grid.backColor(1, 4), FilterGridEditor::kBackground); // left empty
-    editor.keyEscape(); // the undo text went with the cell change
+    editor.keyEscape();                                             // the undo text went with the cell change
     EXPECT_EQ(grid.text(2, 1), "On");
     editor.enterCell(2, 4);
     editor.MoveToNextFilterCell();

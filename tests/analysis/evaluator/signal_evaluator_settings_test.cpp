@@ -4,9 +4,9 @@
 #include "analysis/evaluator/signal_evaluator_settings.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/control_table.h"
+#include "headless_analysis.h"
 #include "platform/forms.h"
 #include "platform/system.h"
-#include "headless_analysis.h"
 #include "test_support.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,11 +111,16 @@ TEST_F(SignalEvaluatorSettingsModel, EditsAreWrittenBackAtOnceUnderEachControlsR
         {"txtRWFTStartAccountBalance", "12a", [&] { return v.RWFTStartAccountBalance == 2500; }},
         {"txtRWFTStartAccountBalance", "-", [&] { return v.RWFTStartAccountBalance == 2500; }},
         {"txtRowsToScanForSignals", "3", [&] { return v.RowsToScanForSignalsUserValue == 3; }},
-        {"txtMinimumLongSystemActiveFilterValue", "17", [&] { return v.MinimumLongSystemActiveFilterValue == 17; }},
-        {"txtLongTradingSystemFilterValue", "MyTypedSystem", [&] { return v.LongTradingSystemFilterValue == "MyTypedSystem"; }},
-        {"txtRWFTClearAccountBalanceIntervall", "Quarter", [&] { return v.RWFTClearAccountBalanceIntervall == "Quarter"; }},
-        {"cmbRWFTClosePositionDateFormat", "dd/mm/yyyy", [&] { return v.RWFTClosePositionDateFormat == "dd/mm/yyyy"; }},
-        {"txtHistoricDailyAnalysisLogExportDeliminator", ",", [&] { return v.HistoricDailyAnalysisLogExportDeliminator == ","; }},
+        {"txtMinimumLongSystemActiveFilterValue", "17",
+         [&] { return v.MinimumLongSystemActiveFilterValue == 17; }},
+        {"txtLongTradingSystemFilterValue", "MyTypedSystem",
+         [&] { return v.LongTradingSystemFilterValue == "MyTypedSystem"; }},
+        {"txtRWFTClearAccountBalanceIntervall", "Quarter",
+         [&] { return v.RWFTClearAccountBalanceIntervall == "Quarter"; }},
+        {"cmbRWFTClosePositionDateFormat", "dd/mm/yyyy",
+         [&] { return v.RWFTClosePositionDateFormat == "dd/mm/yyyy"; }},
+        {"txtHistoricDailyAnalysisLogExportDeliminator", ",",
+         [&] { return v.HistoricDailyAnalysisLogExportDeliminator == ","; }},
         {"txtGlobalProfitStopInProcent", "15.5", [&] { return v.GlobalProfitStopInProcent == 15.5; }},
         // Typing into the tracker file box changes nothing.
         {"txtRWFTTrackerFile", "other.csv", [&] { return v.RWFTTrackerFile == "Specify"; }},
@@ -146,10 +151,11 @@ TEST_F(SignalEvaluatorSettingsModel, EditsAreWrittenBackAtOnceUnderEachControlsR
 TEST_F(SignalEvaluatorSettingsModel, FilterSwitchesEnableTheirValueBoxes) {
     v.LongTradingSystemFilterOnOff = 1;
     s.SignalEvaluatorSetting1MainControl();
-    for (const auto& [check, box] : {std::pair{"chkLongTradingSystemFilterOnOff", "txtLongTradingSystemFilterValue"},
-                                     {"chkMinimumLongSystemActiveFilterOnOff", "txtMinimumLongSystemActiveFilterValue"},
-                                     {"chkOpenLongOrShortSignalArrayFilterOnOff", "txtOpenLongOrShortSignalArrayFilterValue"},
-                                     {"chkCloseLongOrShortSignalArrayFilterOnOff", "txtCloseLongOrShortSignalArrayFilterValue"}}) {
+    for (const auto& [check, box] :
+         {std::pair{"chkLongTradingSystemFilterOnOff", "txtLongTradingSystemFilterValue"},
+          {"chkMinimumLongSystemActiveFilterOnOff", "txtMinimumLongSystemActiveFilterValue"},
+          {"chkOpenLongOrShortSignalArrayFilterOnOff", "txtOpenLongOrShortSignalArrayFilterValue"},
+          {"chkCloseLongOrShortSignalArrayFilterOnOff", "txtCloseLongOrShortSignalArrayFilterValue"}}) {
         s.setCheck(check, 0);
         EXPECT_FALSE(s.enabled(box)) << box;
         s.setCheck(check, 1);

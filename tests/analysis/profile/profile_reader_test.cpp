@@ -36,8 +36,7 @@ TEST_F(ProfileReader, EveryValueComesBackAsWritten) {
             // a bounded count keeps a value it accepts
             if (const auto lowest = mainframe::lowestAccepted(e.variable); lowest && *ref.integer < *lowest)
                 *ref.integer = static_cast<int16_t>(*lowest - *ref.integer);
-        }
-        else if (ref.type() == mainframe::VarType::Date)
+        } else if (ref.type() == mainframe::VarType::Date)
             *ref.real = vb::dateSerial(1990 + i % 30, 1 + i % 12, 1 + i % 28);
         else if (ref.real)
             *ref.real = (i % 2 ? -1.0 : 1.0) * i / 100.0; // the file keeps 15 digits
@@ -122,7 +121,8 @@ TEST_F(ProfileReader, ParticularKeysAndValues) {
 }
 
 TEST_F(ProfileReader, FoldersOutsideTheSingleByteSetAndLineBreaksSurviveARoundTrip) {
-    const QString folder = QStringLiteral("/daten/") + QChar(0x3A9) + QChar(0x6587) + QStringLiteral("/\u20ac/");
+    const QString folder =
+        QStringLiteral("/daten/") + QChar(0x3A9) + QChar(0x6587) + QStringLiteral("/\u20ac/");
     mf.HistoricDataFolderVSQT = folder + "\r\nTickerName\r\nEVIL";
     mf.TickerName = QStringLiteral("\u00c4BC");
     const QString path = file("wide.csv");

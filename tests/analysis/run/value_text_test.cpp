@@ -19,8 +19,12 @@ TEST(ValueText, HasTheCharactersOfItsPartsJoined) {
     } cases[] = {
         {"nothing", ValueText(), QString()},
         {"a literal", ValueText(u"Index"), QStringLiteral("Index")},
-        {"Latin-1 beyond ASCII", ValueText(QLatin1StringView("Gr\xf6\xdf" "e = "), LabelNumber(-0.25)),
-         QString::fromLatin1("Gr\xf6\xdf" "e = -.25")},
+        {"Latin-1 beyond ASCII",
+         ValueText(QLatin1StringView("Gr\xf6\xdf"
+                                     "e = "),
+                   LabelNumber(-0.25)),
+         QString::fromLatin1("Gr\xf6\xdf"
+                             "e = -.25")},
         {"strings, a literal one, an empty one", ValueText(held, u" / ", QString(), QString::number(7)),
          QStringLiteral("held / 7")},
         {"numbers", ValueText(LabelNumber(12), u" of ", LabelNumber(1e-7)),

@@ -1,5 +1,6 @@
 // A profile that changes every setting the settings windows show: after loading it, each window
 // shows every loaded value.
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/profile/profile_entries.h"
 #include "analysis/profile/profile_reader.h"
 #include "analysis/profile/profile_writer.h"
@@ -14,7 +15,6 @@
 #include "analysis/settings/frm_zz_settings4.h"
 #include "analysis/settings/frm_zz_settings5.h"
 #include "analysis/settings/settings_windows.h"
-#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "headless_analysis.h"
 #include "settings_fixture.h"
 #include <QSet>
@@ -39,20 +39,31 @@ protected:
 void changeValue(const mainframe::VariableRef& v, settings::ControlKind kind, int n) {
     switch (v.info->type) {
     case mainframe::VarType::Integer:
-        if (kind == settings::ControlKind::CheckBox) *v.integer = *v.integer == 1 ? 0 : 1;
-        else *v.integer = static_cast<int16_t>(*v.integer + 3);
+        if (kind == settings::ControlKind::CheckBox)
+            *v.integer = *v.integer == 1 ? 0 : 1;
+        else
+            *v.integer = static_cast<int16_t>(*v.integer + 3);
         break;
-    case mainframe::VarType::Double: *v.real += 1.25 + n; break;
-    case mainframe::VarType::String: *v.text = QStringLiteral("loaded %1").arg(n); break;
-    default: break;
+    case mainframe::VarType::Double:
+        *v.real += 1.25 + n;
+        break;
+    case mainframe::VarType::String:
+        *v.text = QStringLiteral("loaded %1").arg(n);
+        break;
+    default:
+        break;
     }
 }
 
 TEST_F(LoadedProfile, EveryWindowShowsEveryLoadedValue) {
-    const Window windows[] = {window<frmZZSettingManagement>(),       window<frmZZBackTest>(),
-                              window<frmZZOptions>(),                 window<frmZZInputDataManagement>(),
-                              window<frmZZFilterAfterLoadPriceData>(), window<frmZZSettings2>(),
-                              window<frmZZSettings3>(),               window<frmZZSettings4>(),
+    const Window windows[] = {window<frmZZSettingManagement>(),
+                              window<frmZZBackTest>(),
+                              window<frmZZOptions>(),
+                              window<frmZZInputDataManagement>(),
+                              window<frmZZFilterAfterLoadPriceData>(),
+                              window<frmZZSettings2>(),
+                              window<frmZZSettings3>(),
+                              window<frmZZSettings4>(),
                               window<frmZZSettings5>()};
     QSet<mainframe::VarId> keys;
     for (const profile::ProfileEntry& entry : profile::profileEntries())
@@ -122,7 +133,8 @@ TEST_F(LoadedProfile, AnotherObjectsProfileLeavesTheProgramsWindowsAlone) {
     ReadSettingsQuintaroMainControl(*other, path);
 
     EXPECT_EQ(other->EMATimeSpan, programSpan + 17.5);
-    EXPECT_TRUE(reporter.shown.contains("Settings Activation in SignalEvaluatorSetting1MainControl calculation ..."))
+    EXPECT_TRUE(
+        reporter.shown.contains("Settings Activation in SignalEvaluatorSetting1MainControl calculation ..."))
         << reporter.shown.join('|').toStdString();
     EXPECT_EQ(mf.EMATimeSpan, programSpan);
     ASSERT_TRUE(Forms::isLoaded<frmZZSignalEvaluator>());

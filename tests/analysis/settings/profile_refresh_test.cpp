@@ -98,10 +98,11 @@ TEST_F(ProfileRefresh, TheWindowsAreRefreshedInTheChainsOrder) {
             inner();
         };
     ReadSettingsQuintaroMainControl(mf, path);
-    EXPECT_EQ(seen, QStringList({"frmZZSettingManagement", "frmZZBackTest", "frmZZOptions",
-                                 "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings1",
-                                 "frmZZSettings2", "frmZZSettings3", "frmZZSettings4", "frmZZSettings5",
-                                 "frmZZSignalEvaluator", "frmZZTradingGame", "frmZZSettings1"}));
+    EXPECT_EQ(seen,
+              QStringList({"frmZZSettingManagement", "frmZZBackTest", "frmZZOptions",
+                           "frmZZInputDataManagement", "frmZZFilterAfterLoadPriceData", "frmZZSettings1",
+                           "frmZZSettings2", "frmZZSettings3", "frmZZSettings4", "frmZZSettings5",
+                           "frmZZSignalEvaluator", "frmZZTradingGame", "frmZZSettings1"}));
 }
 
 // A Close All while a profile load from the analysis window refreshes the open settings windows,

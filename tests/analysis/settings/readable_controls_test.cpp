@@ -36,13 +36,15 @@ QStringList unreadable(SettingsDialog& w) {
         const QString where = w.objectName() + " tab " + QString::number(tab) + ": ";
         for (QLineEdit* box : page->findChildren<QLineEdit*>()) {
             if (!box->isVisibleTo(&w)) continue;
-            const QString name = box->objectName().isEmpty() ? box->parentWidget()->objectName() : box->objectName();
+            const QString name =
+                box->objectName().isEmpty() ? box->parentWidget()->objectName() : box->objectName();
             const QString text = box->text();
             // A combo box's own width holds its edit text and its arrow.
             QWidget* shown = qobject_cast<QComboBox*>(box->parentWidget()) ? box->parentWidget() : box;
             if (text.size() <= ReadableControls::kWholeValueLength) {
                 if (shown->width() < ReadableControls::widthForText(box, text))
-                    problems << where + name + " shows \"" + text + "\" in " + QString::number(shown->width()) + " px";
+                    problems << where + name + " shows \"" + text + "\" in " +
+                                    QString::number(shown->width()) + " px";
             } else if (box->cursorPosition() != 0) {
                 problems << where + name + " does not show the start of \"" + text + "\"";
             }
@@ -81,8 +83,10 @@ TEST_F(ReadableSettings, EveryValueAndCaptionOfEverySettingsWindowCanBeRead) {
         {"Options", [] { return std::ref<SettingsDialog>(Forms::get<frmZZOptions>()); }},
         {"Setting management", [] { return std::ref<SettingsDialog>(Forms::get<frmZZSettingManagement>()); }},
         {"Input data", [] { return std::ref<SettingsDialog>(Forms::get<frmZZInputDataManagement>()); }},
-        {"Filter after load", [] { return std::ref<SettingsDialog>(Forms::get<frmZZFilterAfterLoadPriceData>()); }},
-        {"Filter before load", [] { return std::ref<SettingsDialog>(Forms::get<frmZZFilterBeforLoadPriceData>()); }},
+        {"Filter after load",
+         [] { return std::ref<SettingsDialog>(Forms::get<frmZZFilterAfterLoadPriceData>()); }},
+        {"Filter before load",
+         [] { return std::ref<SettingsDialog>(Forms::get<frmZZFilterBeforLoadPriceData>()); }},
         {"Trading game", [] { return std::ref<SettingsDialog>(Forms::get<frmZZTradingGame>()); }},
     };
     for (const auto& [title, open] : windows) {

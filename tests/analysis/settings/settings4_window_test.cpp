@@ -12,7 +12,8 @@ namespace {
 
 const QString kRemeetingBox = "txtRemeetingPriceRatioIndexResultFileName";
 const QString kRemeetingList = "cmbRemeetingIndexOutputFileDataDeliminator";
-const QByteArray kRemeetingHeader = "Ticker;RemeetingPriceRatioIndex;Average Volume recent 50 Data Periodes\r\n";
+const QByteArray kRemeetingHeader =
+    "Ticker;RemeetingPriceRatioIndex;Average Volume recent 50 Data Periodes\r\n";
 
 class Settings4 : public SettingsTest {
 protected:
@@ -33,10 +34,17 @@ TEST_F(Settings4, TheWindowAsTheTableBuildsIt) {
     int switches = 0, numbers = 0, texts = 0;
     for (const QString& name : bound_rows::boundVariables(frmZZSettings4::dialogSpec())) {
         switch (mainframe::variableInfo(*mainframe::findVariable(name)).type) {
-        case mainframe::VarType::Integer: ++switches; break;
-        case mainframe::VarType::Double: ++numbers; break;
-        case mainframe::VarType::String: ++texts; break;
-        default: ADD_FAILURE() << name.toStdString();
+        case mainframe::VarType::Integer:
+            ++switches;
+            break;
+        case mainframe::VarType::Double:
+            ++numbers;
+            break;
+        case mainframe::VarType::String:
+            ++texts;
+            break;
+        default:
+            ADD_FAILURE() << name.toStdString();
         }
     }
     EXPECT_EQ(switches, 62);
@@ -74,7 +82,7 @@ TEST_F(Settings4, RefreshingChangesNoVariableButADelimiterWord) {
     shown.clear();
     w.Setting4MainControl();
     EXPECT_EQ(shown, QStringList({"Setting 4 Controls Refresh calculation ...",
-                                            "Setting 4 Controls Refresh calculation, completed"}));
+                                  "Setting 4 Controls Refresh calculation, completed"}));
     ASSERT_TRUE(writeAnalysisProfile(mf, after));
     EXPECT_EQ(readAll(after), readAll(before));
     EXPECT_EQ(w.text("txtNextDayUpSTD"), "2.25");
@@ -96,8 +104,9 @@ TEST_F(Settings4, TheRefreshRunsGroupByGroup) {
     mf.BeforSignalEvaluatorFilterProfile = "profile.csv";
     mf.LinearRegressionOscilatorByTovrinSpecialTimeSpan = 80;
     w.Setting4MainControl();
-    EXPECT_EQ(log.names, QStringList({"chkRemeetingIndexOnOff", "txtTADTimeSpan", "txtRSITimePeriodes",
-                                      "txtLinearRegressionOscilatorByTovrinSpecialTimeSpan", "txtFRAMAConstant"}));
+    EXPECT_EQ(log.names,
+              QStringList({"chkRemeetingIndexOnOff", "txtTADTimeSpan", "txtRSITimePeriodes",
+                           "txtLinearRegressionOscilatorByTovrinSpecialTimeSpan", "txtFRAMAConstant"}));
     EXPECT_EQ(w.text("txtBeforSignalEvaluatorFilterProfile"), "profile.csv");
 }
 
@@ -107,8 +116,8 @@ TEST_F(Settings4, TheDelimiterListStoresTheCharacterOfAWord) {
         const char* typed;
         const char* stored;
     };
-    const Case cases[] = {{"COMMA", ","}, {"SEMICOLONE", ";"}, {"BLANKSPACE", " "}, {"comma", "comma"},
-                          {"|", "|"},     {"", ""}};
+    const Case cases[] = {{"COMMA", ","},     {"SEMICOLONE", ";"}, {"BLANKSPACE", " "},
+                          {"comma", "comma"}, {"|", "|"},          {"", ""}};
     for (const Case& c : cases) {
         w.setText(kRemeetingList, QString::fromLatin1(c.typed));
         EXPECT_EQ(mf.RemeetingPriceRatioIndexOutputFileDataDeliminator, c.stored) << c.typed;
@@ -119,9 +128,8 @@ TEST_F(Settings4, TheDelimiterListStoresTheCharacterOfAWord) {
     auto* list = w.control<QComboBox>(kRemeetingList);
     list->clearEditText();
     QStringList stored;
-    QObject::connect(&w, &settings::SettingsDialog::handled, [&](const QString&) {
-        stored << mf.RemeetingPriceRatioIndexOutputFileDataDeliminator;
-    });
+    QObject::connect(&w, &settings::SettingsDialog::handled,
+                     [&](const QString&) { stored << mf.RemeetingPriceRatioIndexOutputFileDataDeliminator; });
     QTest::keyClicks(list->lineEdit(), "COMMA");
     EXPECT_EQ(stored, QStringList({"C", "CO", "COM", "COMM", ","}));
 
@@ -282,15 +290,17 @@ TEST_F(Settings4, TheResearchTabsHoldControlsThatEditNothing) {
     const auto onTab = [&](const char* name, int tab) {
         EXPECT_TRUE(w.SSTab1->widget(tab)->isAncestorOf(w.control(QString::fromLatin1(name)))) << name;
     };
-    for (const char* name : {"Label10", "Label12", "fraModelRasterHaeuffung", "fraNeuronalNet", "fraSignalOutputFilter",
-                             "fraModelsHowToShow", "chkSRHLinearForgetting", "txtShowHowManyCloseDays"})
+    for (const char* name :
+         {"Label10", "Label12", "fraModelRasterHaeuffung", "fraNeuronalNet", "fraSignalOutputFilter",
+          "fraModelsHowToShow", "chkSRHLinearForgetting", "txtShowHowManyCloseDays"})
         onTab(name, 7);
     for (const char* name : {"Label11", "fraModelsHowToCalculation", "fraSingleModelFilter", "txtUpperTarget",
                              "chkCalculateLowOnOff"})
         onTab(name, 9);
     for (const char* name : {"chkSetNeuroNetOnOff", "txtSetNeuralNetTrainingCycle", "txtNeuroIncrementValue"})
         EXPECT_FALSE(w.control(name)->isEnabled()) << name;
-    EXPECT_EQ(w.control<QLabel>("Label18")->text(), "Master Model Trust 100 % Level" + QString(14, ' ') + "Pts");
+    EXPECT_EQ(w.control<QLabel>("Label18")->text(),
+              "Master Model Trust 100 % Level" + QString(14, ' ') + "Pts");
     EXPECT_EQ(w.control<QCheckBox>(QString::fromLatin1("chkModelRasterH\xe4uffungOnOff"))->text(),
               QString::fromLatin1("ModelRasterH\xe4uffungOnOff"));
     QStringList options;
@@ -300,7 +310,8 @@ TEST_F(Settings4, TheResearchTabsHoldControlsThatEditNothing) {
         EXPECT_TRUE(w.SSTab1->widget(7)->isAncestorOf(option));
         options << option->text();
     }
-    EXPECT_EQ(options, QStringList({"Write Single Signal Only", "Write Master Signal Only", "Write All Signal"}));
+    EXPECT_EQ(options,
+              QStringList({"Write Single Signal Only", "Write Master Signal Only", "Write All Signal"}));
 
     // Changing them, then refreshing, touches no variable and leaves their state alone.
     for (const char* name : {"chkCalculateLowOnOff", "chkSRHLinearForgetting", "chkStoppEachSignalOnOff"})

@@ -25,8 +25,9 @@ TEST_F(Settings5, TheWindowAsTheTableBuildsIt) {
     EXPECT_EQ(w.SSTab1->currentIndex(), 5) << "it opens on \"Direction 4 a\"";
     w.SSTab1->setCurrentIndex(0);
     bound_rows::expectWindowFrame(w, "Settings 5",
-                                  {"Indicator 5 a", "Indicator 5 b", "Indicator 5 c", ".", ".", "Direction 4 a",
-                                   "Direction 4 b", "Direction 4 c", "Direction 4 d", "Direction 4 e"},
+                                  {"Indicator 5 a", "Indicator 5 b", "Indicator 5 c", ".", ".",
+                                   "Direction 4 a", "Direction 4 b", "Direction 4 c", "Direction 4 d",
+                                   "Direction 4 e"},
                                   {"cmdSettingsOK5", "cmdOKandApplySetting5", "cmdSaveSettings5"});
     EXPECT_TRUE(settings::tableProblems(frmZZSettings5::dialogSpec()).isEmpty());
     EXPECT_TRUE(w.unhandledSpecials().isEmpty());
@@ -93,9 +94,9 @@ TEST_F(Settings5, TheRefreshFollowsTheWindowsOrderAndChangesNoVariable) {
     mf.MeasureCyclePeriodOnOff = 1 - mf.MeasureCyclePeriodOnOff;
     w.Setting5MainControl();
     EXPECT_EQ(log.names, QStringList({"txtTVITimeSpan", "chkMaxTradingIndexOnOff", "txtHilbertTransformImult",
-                                      kPxvList, "chkSeasonalPatternOnOff", "chkUpJumpBinaryIndexChartIndicatorOnOff",
-                                      "txtCSRRatiosMATimeSpan", "txtInTrendModeTresholdValue",
-                                      "chkMeasureCyclePeriodOnOff"}));
+                                      kPxvList, "chkSeasonalPatternOnOff",
+                                      "chkUpJumpBinaryIndexChartIndicatorOnOff", "txtCSRRatiosMATimeSpan",
+                                      "txtInTrendModeTresholdValue", "chkMeasureCyclePeriodOnOff"}));
     EXPECT_EQ(mf.PriceTimesVolumeFileDataDeliminator, "COMMA") << "the price x volume list keeps the word";
 }
 
@@ -123,16 +124,19 @@ TEST_F(Settings5, TheInertAndDisabledControls) {
     mf.ThursdayLowFridayStrongBinaryIndexOnOff = 1;
     frmZZSettings5& w = window();
     w.Setting5MainControl();
-    for (const char* name : {"chkFibonacciTimeZonesOnOff", "chkTovrinscheWaveOnOff", "chkDrawTovrinscheWaveOnOff",
-                             "chkZigZagOnOff", "chkInstantaneousTrendlineStaticTradingSystemOnOff"}) {
+    for (const char* name :
+         {"chkFibonacciTimeZonesOnOff", "chkTovrinscheWaveOnOff", "chkDrawTovrinscheWaveOnOff",
+          "chkZigZagOnOff", "chkInstantaneousTrendlineStaticTradingSystemOnOff"}) {
         EXPECT_FALSE(w.control(name)->isEnabled()) << name;
         EXPECT_EQ(w.value(name), 0) << name;
     }
-    for (const char* name : {"txtFibonacciTimeZoneSpan", "txtZigZagProzentChangeValue", "txtZigZagLineThickness"}) {
+    for (const char* name :
+         {"txtFibonacciTimeZoneSpan", "txtZigZagProzentChangeValue", "txtZigZagLineThickness"}) {
         EXPECT_FALSE(w.control(name)->isEnabled()) << name;
         EXPECT_EQ(w.text(name), "Text1") << name;
     }
-    for (const char* name : {"chkUpDownInSerieIndicatorOnOff", "chkThursdayLowFridayStrongBinaryIndexOnOff"}) {
+    for (const char* name :
+         {"chkUpDownInSerieIndicatorOnOff", "chkThursdayLowFridayStrongBinaryIndexOnOff"}) {
         EXPECT_FALSE(w.control(name)->isEnabled()) << name;
         EXPECT_EQ(w.value(name), 1) << name;
     }
@@ -227,8 +231,10 @@ TEST_F(Settings5, ExistingResultsAreEmptiedOnlyOnConsentAndACancelChangesNothing
     frmZZSettings5& w = window();
 
     for (const bool withNo : {true, false}) {
-        if (withNo) dialogs.answer(kept).answer(MsgAnswer::No);
-        else dialogs.cancel();
+        if (withNo)
+            dialogs.answer(kept).answer(MsgAnswer::No);
+        else
+            dialogs.cancel();
         shown.clear();
         const uint64_t before = beeps();
         click("cmdChandleStickRatioSelectOutputFile");

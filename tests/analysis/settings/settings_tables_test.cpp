@@ -2,15 +2,15 @@
 // windows, since an open window is not told when another changes its variables.
 #include "analysis/settings/frm_zz_back_test.h"
 #include "analysis/settings/frm_zz_filter_after_load_price_data.h"
+#include "analysis/settings/frm_zz_filter_befor_load_price_data.h"
 #include "analysis/settings/frm_zz_input_data_management.h"
 #include "analysis/settings/frm_zz_options.h"
 #include "analysis/settings/frm_zz_setting_management.h"
+#include "analysis/settings/frm_zz_settings1.h"
 #include "analysis/settings/frm_zz_settings2.h"
 #include "analysis/settings/frm_zz_settings3.h"
 #include "analysis/settings/frm_zz_settings4.h"
 #include "analysis/settings/frm_zz_settings5.h"
-#include "analysis/settings/frm_zz_filter_befor_load_price_data.h"
-#include "analysis/settings/frm_zz_settings1.h"
 #include "bound_rows_check.h"
 #include <QHash>
 

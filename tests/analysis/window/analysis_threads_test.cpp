@@ -24,7 +24,8 @@ struct ThreadFile {
     uint32_t seed;
 };
 // Of different lengths, so that what one object leaves behind would show in another's results.
-constexpr ThreadFile kThreadFiles[] = {{"THA", 420, 11}, {"THB", 260, 13}, {"THC", 350, 17}, {"THD", 300, 19}};
+constexpr ThreadFile kThreadFiles[] = {
+    {"THA", 420, 11}, {"THB", 260, 13}, {"THC", 350, 17}, {"THD", 300, 19}};
 constexpr int kThreadObjects = static_cast<int>(std::size(kThreadFiles));
 
 class AnalysisThreads : public ProgramFolderTest {
@@ -129,7 +130,8 @@ TEST_F(AnalysisThreads, FourObjectsOnFourThreadsGiveWhatEachGivesAlone) {
     for (int i = 0; i < kThreadObjects; ++i) {
         const std::unique_ptr<Object> o = everythingOn(i, "alone");
         alone[size_t(i)] = analyse(*o, folder.path() + "/alone");
-        ASSERT_GT(evaluation::evaluatorOf(*o->analysis).MSFGSignalEvaluator.rows(), 50) << kThreadFiles[i].symbol;
+        ASSERT_GT(evaluation::evaluatorOf(*o->analysis).MSFGSignalEvaluator.rows(), 50)
+            << kThreadFiles[i].symbol;
         // Five days of the walk-forward test, then the plain run.
         EXPECT_EQ(o->reporter.shown.count("Main Control calculation, Completed.\r\nSystem Ready."), 6)
             << kThreadFiles[i].symbol;

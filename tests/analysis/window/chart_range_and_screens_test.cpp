@@ -277,7 +277,8 @@ TEST_F(ChartRangeAndScreens, EveryPaletteColourIsSeenOnTheScreens) {
         EXPECT_EQ(cleared.pixel(cleared.width() - 1, cleared.height() - 1) & 0xFFFFFFu,
                   screenBackground(which) & 0xFFFFFFu);
         for (int colour = 0; colour < 16; ++colour) {
-            screen->line(0, screen->scaleHeight() / 2, screen->scaleWidth(), screen->scaleHeight() / 2, colour);
+            screen->line(0, screen->scaleHeight() / 2, screen->scaleWidth(), screen->scaleHeight() / 2,
+                         colour);
             const QPointF at = screen->toPixels(screen->scaleWidth() / 2, screen->scaleHeight() / 2);
             const QRgb drawn = screen->image().pixel(int(at.x()), int(at.y()));
             EXPECT_EQ(drawn & 0xFFFFFFu, qbColorRgb(colour) & 0xFFFFFFu) << colour;

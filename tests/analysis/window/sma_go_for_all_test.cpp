@@ -2,6 +2,7 @@
 #include "analysis/control/go_control.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"
@@ -9,14 +10,12 @@
 #include <QAction>
 #include <QDir>
 #include <QPointer>
-#include "common/launcher_services.h"
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
-
 
 class SmaGoForAll : public ProgramFolderTest {
 protected:

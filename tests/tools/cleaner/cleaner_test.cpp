@@ -76,10 +76,10 @@ TEST_F(CleanerTest, RefusesRootsHomeProgramAndPriceFoldersAndWhatHoldsThem) {
         {"/", true},
         {QDir::homePath(), true},
         {QDir::homePath() + "/", true},
-        {folder.path(), true},            // the program folder
-        {at("prices"), true},             // a price-data folder
-        {at("prices/../prices/"), true},  // the same, spelled otherwise
-        {work.path(), true},              // holds the price-data folder
+        {folder.path(), true},           // the program folder
+        {at("prices"), true},            // a price-data folder
+        {at("prices/../prices/"), true}, // the same, spelled otherwise
+        {work.path(), true},             // holds the price-data folder
         {at("plain"), false},
         {at("missing"), false},
     };
@@ -100,10 +100,11 @@ TEST_F(CleanerTest, AsksThenDeletesTickedFilesHonouringExclusionsWithoutRecursio
     EXPECT_TRUE(outcome.ran);
     EXPECT_FALSE(QFile::exists(at("A/a1.csv")));
     EXPECT_FALSE(QFile::exists(at("X.txt")));
-    EXPECT_TRUE(QFile::exists(at("A/a2.csv"))); // excluded
+    EXPECT_TRUE(QFile::exists(at("A/a2.csv")));   // excluded
     EXPECT_TRUE(QFile::exists(at("A/S/s1.csv"))); // no sub-folders without the user's tick
     ASSERT_EQ(messageCalls(dialogs), 1);
-    EXPECT_EQ(dialogs.calls().back().text, "pelmoraCleaner will delete 2 file(s) in 2 folder(s). Delete them now?");
+    EXPECT_EQ(dialogs.calls().back().text,
+              "pelmoraCleaner will delete 2 file(s) in 2 folder(s). Delete them now?");
     EXPECT_EQ(cleaner.itemsDeleted, 2);
     EXPECT_EQ(cleaner.spaceGained, 7);
     EXPECT_EQ(cleaner.spaceToGain, 10);
@@ -179,7 +180,8 @@ TEST_F(CleanerTest, ReadOnlyFilesNeedTheForceBoxAndStopEndsThePass) {
     cleaner.cmdExecuteFolderToCleanList_Click();
     EXPECT_FALSE(QFile::exists(at("R/ro.csv")));
 
-    for (int i = 0; i < 5; ++i) touch(at(QString("R/f%1.csv").arg(i)));
+    for (int i = 0; i < 5; ++i)
+        touch(at(QString("R/f%1.csv").arg(i)));
     cleaner.removeFile = [this](const platform::TrashEntry& e) {
         cleaner.stopRequested = true; // Cancel pressed while the first file goes
         return trashByUnlinking(e);
@@ -225,7 +227,8 @@ TEST_F(CleanerTest, FileListBoxFollowsPatternAndSwitches) {
     touch(at("L/ro.csv"));
     QFile::setPermissions(at("L/ro.csv"), QFileDevice::ReadOwner);
     CleanerSettings s;
-    EXPECT_EQ(cleanerFolderFiles(at("L"), "*.*", s), (QStringList{".hidden.csv", "a.csv", "b.txt", "ro.csv"}));
+    EXPECT_EQ(cleanerFolderFiles(at("L"), "*.*", s),
+              (QStringList{".hidden.csv", "a.csv", "b.txt", "ro.csv"}));
     EXPECT_EQ(cleanerFolderFiles(at("L"), "*.csv", s), (QStringList{".hidden.csv", "a.csv", "ro.csv"}));
     s.ShowHiddenFilesOnOff = 0;
     s.ShowReadOnlyFilesOnOff = 0;
@@ -655,7 +658,8 @@ TEST_F(CleanerWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
          {QStringLiteral("cmdCancelPelmoraCleaner"), QStringLiteral("cmdCloseAll"), QString()}) {
         SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
         QDir(work.path() + "/T").removeRecursively();
-        for (int i = 0; i < 40; ++i) touch(work.path() + QStringLiteral("/T/f%1.tmp").arg(i));
+        for (int i = 0; i < 40; ++i)
+            touch(work.path() + QStringLiteral("/T/f%1.tmp").arg(i));
         auto& w = Forms::get<frmPelmoraCleaner>();
         w.show();
         QPointer<frmPelmoraCleaner> alive = &w;

@@ -215,7 +215,8 @@ TEST_F(ConverterRunTest, ALineLongerThanAnyPriceRecordSkipsItsFile) {
     EXPECT_EQ(filesIn(out), (QStringList{"CCC.csv", "DDD.csv"}));
     EXPECT_TRUE(status.contains("Line Longer Than A Price Record, File Skiped : " + in + "AAA.csv"));
     EXPECT_TRUE(status.contains("Line Longer Than A Price Record, File Skiped : " + in + "BBB.csv"));
-    for (const QString& s : status) EXPECT_LT(s.size(), 2000) << s.left(80).toStdString();
+    for (const QString& s : status)
+        EXPECT_LT(s.size(), 2000) << s.left(80).toStdString();
 }
 
 TEST_F(ConverterRunTest, SearchAndReplaceAndSplitsWorkOnTheTextReadNotTheFile) {

@@ -11,9 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -72,7 +72,8 @@ TEST_F(Form2Test, OpensWithTheDefaults) {
 TEST_F(Form2Test, HelpAndAboutWaitForTheirWindowsWhileTheToolButtonsOpen) {
     for (const char* name : {"cmdHelp", "cmdpelmoraConverterAbout"})
         EXPECT_FALSE(widget(name)->isEnabled()) << name;
-    for (const char* name : {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator", "cmdpelmoraLoggerButton"})
+    for (const char* name :
+         {"cmdPelmoraCleaner", "cmdFileRenamerButton", "cmdSymboleGenerator", "cmdpelmoraLoggerButton"})
         EXPECT_TRUE(widget(name)->isEnabled()) << name;
     EXPECT_TRUE(window.cmdConvert->isEnabled());
 }
@@ -230,8 +231,10 @@ TEST_F(DataConverterEntryTest, EveryEndingControlStopsTheConversionAndClosesAfte
     const QString in = file("in/"), out = file("out/");
     QDir().mkpath(in);
     for (int i = 0; i < 30; ++i)
-        writeAll(in + QStringLiteral("S%1.csv").arg(i, 2, 10, QLatin1Char('0')), "S,D,20050301,10,11,9,10.5,1000,0\r\n");
-    for (const QString& control : {QStringLiteral("cmdCancelCON"), QStringLiteral("cmdCloseAll"), QString()}) {
+        writeAll(in + QStringLiteral("S%1.csv").arg(i, 2, 10, QLatin1Char('0')),
+                 "S,D,20050301,10,11,9,10.5,1000,0\r\n");
+    for (const QString& control :
+         {QStringLiteral("cmdCancelCON"), QStringLiteral("cmdCloseAll"), QString()}) {
         SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
         QDir(out).removeRecursively();
         QDir().mkpath(out);

@@ -29,7 +29,8 @@ int countInk(const PictureBox& box) {
     const QRgb back = img.pixel(0, 0);
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) != back ? 1 : 0;
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) != back ? 1 : 0;
     return n;
 }
 } // namespace
@@ -97,7 +98,8 @@ TEST_F(RandomPriceDataTest, RangesAndBoundsAtTheirEdges) {
     swapped.LowerVolumeBoundry = 90000;
     swapped.UpperVolumeBoundry = 80000;
     ASSERT_TRUE(data.Produce(swapped));
-    for (int i = 1; i <= 300; ++i) ASSERT_TRUE(data.RandomVolumeK[i] >= 80000 && data.RandomVolumeK[i] <= 90000);
+    for (int i = 1; i <= 300; ++i)
+        ASSERT_TRUE(data.RandomVolumeK[i] >= 80000 && data.RandomVolumeK[i] <= 90000);
 }
 
 TEST_F(RandomPriceDataTest, StopTestEndsTheSeriesBeforeThePriceFloor) {

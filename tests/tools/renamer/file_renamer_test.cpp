@@ -23,13 +23,18 @@ TEST(RenamedFileName, ReplacesEveryOccurrenceWithCase) {
         const char* expected;
     };
     const Case cases[] = {
-        {"ABC2004.csv", "2004", "2005", "ABC2005.csv"}, {"XYZ.csv", "2004", "2005", "XYZ.csv"},
-        {"ABC.csv", "abc", "x", "ABC.csv"},             {"20042004.csv", "2004", "05", "0505.csv"},
-        {"A.csv", "csv", "txt", "A.txt"},               {"AAA.csv", "AA", "B", "BA.csv"},
-        {"A.csv", "", "x", "A.csv"},                    {"A?.csv", "?", "Q", "AQ.csv"},
+        {"ABC2004.csv", "2004", "2005", "ABC2005.csv"},
+        {"XYZ.csv", "2004", "2005", "XYZ.csv"},
+        {"ABC.csv", "abc", "x", "ABC.csv"},
+        {"20042004.csv", "2004", "05", "0505.csv"},
+        {"A.csv", "csv", "txt", "A.txt"},
+        {"AAA.csv", "AA", "B", "BA.csv"},
+        {"A.csv", "", "x", "A.csv"},
+        {"A?.csv", "?", "Q", "AQ.csv"},
         {"Specify.csv", "Specify", "Specify", "Specify.csv"},
     };
-    for (const Case& c : cases) EXPECT_EQ(renamedFileName(c.name, c.search, c.replace), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(renamedFileName(c.name, c.search, c.replace), c.expected) << c.name;
 }
 
 TEST(DoNotCopyIfContainCheck, LeavesOutNamesHoldingTheValueWhenOn) {
@@ -84,11 +89,13 @@ TEST_F(FileRenamerRun, CopiesUnderTheRewrittenNameAndLeavesTheSources) {
 }
 
 TEST_F(FileRenamerRun, ProgressRoundsHalvesToEven) {
-    for (int i = 1; i <= 8; ++i) put(QString("F%1.csv").arg(i));
+    for (int i = 1; i <= 8; ++i)
+        put(QString("F%1.csv").arg(i));
     chooseFolders();
     std::vector<int> percents;
     bool close = false;
-    renamer.Run({}, [&](const FileRenamer::Progress& p) { percents.push_back(p.percent); }, close);
+    renamer.Run(
+        {}, [&](const FileRenamer::Progress& p) { percents.push_back(p.percent); }, close);
     EXPECT_EQ(percents, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
 }
 
@@ -258,8 +265,10 @@ TEST_F(FileRenamerWindow, AutoLoadProfileIsCreatedThenLoadedAtTheNextOpening) {
 // of it destroys nothing, and the window goes only after the run has returned.
 TEST_F(FileRenamerWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
     QDir().mkpath(file("in"));
-    for (int i = 0; i < 400; ++i) writeAll(file(QStringLiteral("in/F%1.csv").arg(i, 4, 10, QLatin1Char('0'))), "1");
-    for (const QString& control : {QStringLiteral("cmdCancelRnameFiles"), QStringLiteral("cmdCloseAllVFR"), QString()}) {
+    for (int i = 0; i < 400; ++i)
+        writeAll(file(QStringLiteral("in/F%1.csv").arg(i, 4, 10, QLatin1Char('0'))), "1");
+    for (const QString& control :
+         {QStringLiteral("cmdCancelRnameFiles"), QStringLiteral("cmdCloseAllVFR"), QString()}) {
         SCOPED_TRACE(control.isEmpty() ? QStringLiteral("close box").toStdString() : control.toStdString());
         QDir(file("out")).removeRecursively();
         QDir().mkpath(file("out"));

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QListView>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 
@@ -22,15 +22,18 @@ QStringList fileLines(const QString& path) {
 }
 
 void selectOnly(SymbolGenerator& g, std::initializer_list<int> codes) {
-    for (int c = 0; c < SymbolGenerator::kCodes; ++c) g.setSelected(c, false);
-    for (int c : codes) g.setSelected(c, true);
+    for (int c = 0; c < SymbolGenerator::kCodes; ++c)
+        g.setSelected(c, false);
+    for (int c : codes)
+        g.setSelected(c, true);
 }
 } // namespace
 
 TEST(NextSymbolCombination, WalksTheOdometerOverTheAlphabet) {
     QStringList seen;
     QString s;
-    for (int i = 0; i < 7; ++i) seen << (s = NextSymbolCombination(1, s, "XY"));
+    for (int i = 0; i < 7; ++i)
+        seen << (s = NextSymbolCombination(1, s, "XY"));
     EXPECT_EQ(seen, (QStringList{"X", "Y", "XX", "XY", "YX", "YY", "XXX"}));
     EXPECT_EQ(NextSymbolCombination(3, "", "AB"), "AAA");
     EXPECT_EQ(NextSymbolCombination(1, "AZB", "ABZ"), "AZZ");
@@ -60,8 +63,8 @@ TEST(SymbolGenerator, LengthBoxesTakeWholeNumbersFromOne) {
         bool accepted;
         int stored;
     };
-    const Case cases[] = {{"0", false, 3}, {"abc", false, 3}, {"2.5", true, 2}, {"3.5", true, 4},
-                          {"40000", false, 3}, {"", false, 3},  {"7", true, 7}};
+    const Case cases[] = {{"0", false, 3},     {"abc", false, 3}, {"2.5", true, 2}, {"3.5", true, 4},
+                          {"40000", false, 3}, {"", false, 3},    {"7", true, 7}};
     for (const Case& c : cases) {
         SymbolGenerator g;
         EXPECT_EQ(g.ValidateMaximumLength(c.text), c.accepted) << c.text;
@@ -86,7 +89,8 @@ TEST_F(SymbolGeneratorRun, WritesEveryLengthFromMinimumToMaximum) {
     }),
               SymbolGenerator::RunResult::Completed);
     QStringList expected;
-    for (char c = 'A'; c <= 'Z'; ++c) expected << QString(QChar(c));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        expected << QString(QChar(c));
     expected << "^";
     EXPECT_EQ(fileLines(g.SymbolGeneratorOutputFile), expected);
     EXPECT_EQ(readAll(g.SymbolGeneratorOutputFile).left(6), QByteArray("A\r\nB\r\n"));
@@ -115,8 +119,10 @@ TEST(SymbolGenerator, StringsToGenerateCoverEveryLengthFromMinimumToMaximum) {
         const char* maximum;
         double total;
     };
-    const Case cases[] = {{"1", "3", 27 + 27 * 27 + 27 * 27 * 27}, {"2", "3", 27 * 27 + 27 * 27 * 27},
-                          {"3", "3", 27 * 27 * 27},                {"3", "2", 0}};
+    const Case cases[] = {{"1", "3", 27 + 27 * 27 + 27 * 27 * 27},
+                          {"2", "3", 27 * 27 + 27 * 27 * 27},
+                          {"3", "3", 27 * 27 * 27},
+                          {"3", "2", 0}};
     for (const Case& c : cases) {
         SymbolGenerator g;
         ASSERT_TRUE(g.ValidateMaximumLength(c.maximum));
@@ -148,8 +154,10 @@ TEST_F(SymbolGeneratorRun, RefusesWithoutFileOrLettersAndTouchesNothing) {
 
 TEST_F(SymbolGeneratorRun, OutputScreenHoldsAtMost32000WhileTheFileKeepsAll) {
     SymbolGenerator g;
-    for (int c = 'A'; c <= 'Z'; ++c) g.setSelected(c, true);
-    for (int c = '0'; c <= '6'; ++c) g.setSelected(c, true); // 26 capitals and 7 digits
+    for (int c = 'A'; c <= 'Z'; ++c)
+        g.setSelected(c, true);
+    for (int c = '0'; c <= '6'; ++c)
+        g.setSelected(c, true); // 26 capitals and 7 digits
     g.setSelected('^', false);
     ASSERT_EQ(g.SelectedLetterCount, 33);
     g.SymbolGeneratorOutputFile = file("big.txt");
@@ -181,7 +189,8 @@ TEST_F(SymbolGeneratorRun, ALinkAtTheOutputIsReplacedAndAFailedRunKeepsTheOldLis
 TEST_F(SymbolGeneratorRun, StopKeepsWhatWasWritten) {
     SymbolGenerator g;
     g.SymbolGeneratorOutputFile = file("out.txt");
-    EXPECT_EQ(g.Generate([](const QString&, double n) { return n < 5; }), SymbolGenerator::RunResult::Stopped);
+    EXPECT_EQ(g.Generate([](const QString&, double n) { return n < 5; }),
+              SymbolGenerator::RunResult::Stopped);
     EXPECT_EQ(fileLines(g.SymbolGeneratorOutputFile), (QStringList{"A", "B", "C", "D", "E"}));
 }
 
@@ -196,7 +205,8 @@ TEST_F(SymbolGeneratorWindow, LoadShowsTheDefaultsAndRunsFromTheButtons) {
     EXPECT_EQ(w.lblListBoxHowManySelectedItems->text(), "Selected Letters :  27");
     EXPECT_EQ(w.lblAnzahlKombinationen->text(), "Combination Possible :  19683");
     EXPECT_EQ(w.lblASCIICodeNumber->text(), "ASCII Code Number :  94");
-    EXPECT_EQ(w.lblZeichenSatz->text(), "Will Generate All Combinations From This Content: ABCDEFGHIJKLMNOPQRSTUVWXYZ^");
+    EXPECT_EQ(w.lblZeichenSatz->text(),
+              "Will Generate All Combinations From This Content: ABCDEFGHIJKLMNOPQRSTUVWXYZ^");
     EXPECT_EQ(w.ListBoxGenerateSymbolsFromASCIISigns->count(), 256);
 
     w.cmdGenerateSymboleList_Click();
@@ -218,7 +228,8 @@ TEST_F(SymbolGeneratorWindow, LoadShowsTheDefaultsAndRunsFromTheButtons) {
 // Exit, Close All and the close box during a run: the run stops, an event loop pass in the middle of
 // it destroys nothing, and the window goes only after the run has returned.
 TEST_F(SymbolGeneratorWindow, EveryEndingControlStopsTheRunAndClosesAfterIt) {
-    for (const QString& control : {QStringLiteral("cmdExit"), QStringLiteral("cmdCloseAllSymbolGenerator"), QString()}) {
+    for (const QString& control :
+         {QStringLiteral("cmdExit"), QStringLiteral("cmdCloseAllSymbolGenerator"), QString()}) {
         SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
         auto& w = Forms::get<frmSymboleGenerator>();
         w.show();

@@ -158,7 +158,8 @@ TEST_F(LoggerWindow, EveryEndingStopsAPlayAndThenCloses) {
     const QString path = file("wait.lgp");
     writeAll(path, "APPLICATION-TITLE-NAME=Never There\r\n{ENTER}\r\n");
     writeAll(file("ProfileLoginList.txt"), (path + "\r\n").toLatin1());
-    for (const QString& control : {QStringLiteral("cmdCancel"), QStringLiteral("cmdCloseAllVLG"), QString()}) {
+    for (const QString& control :
+         {QStringLiteral("cmdCancel"), QStringLiteral("cmdCloseAllVLG"), QString()}) {
         SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
         FakePlayerClock clock;
         autologin::setPlayerClock(&clock);

@@ -1,7 +1,7 @@
+#include "hostile_texts.h"
 #include "platform/files.h"
 #include "platform/secret_store.h"
 #include "platform/window_tasks.h"
-#include "hostile_texts.h"
 #include "test_support.h"
 #include "utilities/autologin/login_profile_file.h"
 #include <QFile>

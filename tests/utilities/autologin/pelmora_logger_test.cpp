@@ -110,8 +110,8 @@ TEST_F(PelmoraLoggerTest, AValueThatCouldNotBeSavedIsRefusedWhenItIsEntered) {
     logger.Load();
     buildProfile({"LOGINNAME=bob", "PASSWORD=", "{ENTER}"});
     services.ErrorBeepOnOff = 1;
-    for (const auto& [marked, entry] : std::vector<std::pair<int, QString>>{
-             {0, "bob\r\n{ENTER}"}, {0, "a,\"b\""}, {1, "pass\nword"}}) {
+    for (const auto& [marked, entry] :
+         std::vector<std::pair<int, QString>>{{0, "bob\r\n{ENTER}"}, {0, "a,\"b\""}, {1, "pass\nword"}}) {
         logger.mark(logger.profile, marked);
         const uint64_t beeps = platform::beepCount();
         logger.setEntryText(entry);

@@ -9,7 +9,8 @@
 namespace {
 QString run(const QStringList& keys) {
     Calculator c;
-    for (const QString& k : keys) EXPECT_TRUE(c.press(k)) << k.toStdString();
+    for (const QString& k : keys)
+        EXPECT_TRUE(c.press(k)) << k.toStdString();
     return c.readout();
 }
 } // namespace
@@ -40,14 +41,16 @@ TEST(Calculator, KeySequences) {
         {{"9", "+", "1", "C", "4", "+", "1", "="}, "5"},
         {{"5", "+", "-", "=", "3", "="}, "2"},
     };
-    for (const Case& c : cases) EXPECT_EQ(run(c.keys), c.readout) << c.keys.join(' ').toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.keys), c.readout) << c.keys.join(' ').toStdString();
     Calculator c;
     EXPECT_FALSE(c.press("Q"));
 }
 
 TEST(Calculator, DivisionByZeroIsReportedAndKeepsTheFirstOperand) {
     Calculator c;
-    for (const char* k : {"7", "/", "0"}) c.press(k);
+    for (const char* k : {"7", "/", "0"})
+        c.press(k);
     EXPECT_FALSE(c.divideByZero());
     c.press("=");
     EXPECT_TRUE(c.divideByZero());
@@ -64,12 +67,14 @@ protected:
 TEST_F(CalculatorWindow, ButtonsDriveTheReadoutAndWarnOfDivisionByZero) {
     auto& w = Forms::get<frmCalculator>();
     EXPECT_EQ(w.Readout->text(), "0.");
-    for (QPushButton* b : {w.Number[7], w.Operator[0], w.Number[0], w.Operator[4]}) b->click();
+    for (QPushButton* b : {w.Number[7], w.Operator[0], w.Number[0], w.Operator[4]})
+        b->click();
     EXPECT_EQ(w.Readout->text(), "7.");
     ASSERT_FALSE(dialogs.calls().empty());
     EXPECT_EQ(dialogs.calls().back().text, "Can't divide by zero");
     w.Cancel->click();
-    for (QPushButton* b : {w.Number[4], w.Operator[2], w.Number[2], w.Operator[4]}) b->click();
+    for (QPushButton* b : {w.Number[4], w.Operator[2], w.Number[2], w.Operator[4]})
+        b->click();
     EXPECT_EQ(w.Readout->text(), "8");
     EXPECT_EQ(Forms::get<frmCalendar>().windowTitle(), "pelmoraCalendar");
 }

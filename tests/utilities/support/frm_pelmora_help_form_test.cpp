@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -268,7 +268,8 @@ TEST_F(HelpFormTest, EveryEndingStopsAnUploadAndClosesAfterIt) {
     LoopbackServer silent; // takes the connection and never answers
     ASSERT_TRUE(silent.listening());
     ASSERT_TRUE(saveSupportSettings({silent.hostAndPort(), "abc123", "pw", "in"}));
-    for (const QString& control : {QStringLiteral("cmdNotOkRegistration"), QString(), QStringLiteral("elsewhere")}) {
+    for (const QString& control :
+         {QStringLiteral("cmdNotOkRegistration"), QString(), QStringLiteral("elsewhere")}) {
         SCOPED_TRACE(control.isEmpty() ? std::string("close box") : control.toStdString());
         frmPelmoraHelpForm& w = open();
         w.supportMessage().requestTimeoutMs = 60000;

@@ -110,11 +110,13 @@ TEST_F(EditorWindow, AClickOnTheHeaderRowLeavesTheFirstDataRowCurrent) {
 TEST_F(EditorWindow, EveryEndingControlStopsALoadOrASaveAndClosesAfterIt) {
     constexpr int kRecords = 30000;
     QByteArray big;
-    for (int i = 0; i < kRecords; ++i) big += "BIG,D," + QByteArray::number(20000000 + i) + ",1,2,0.5,1.5,100,0\r\n";
+    for (int i = 0; i < kRecords; ++i)
+        big += "BIG,D," + QByteArray::number(20000000 + i) + ",1,2,0.5,1.5,100,0\r\n";
     writeData("BIG.csv", big);
     Forms::destroyAll(); // the next window lists the new file
     for (const bool saving : {false, true}) {
-        for (const QString& control : {QStringLiteral("cmdExitVSE"), QStringLiteral("cmdCloseAllVSE"), QString()}) {
+        for (const QString& control :
+             {QStringLiteral("cmdExitVSE"), QStringLiteral("cmdCloseAllVSE"), QString()}) {
             SCOPED_TRACE((saving ? "save " : "load ") +
                          (control.isEmpty() ? std::string("close box") : control.toStdString()));
             showDataEditor();
@@ -243,7 +245,8 @@ static std::vector<std::array<double, 6>> analysisDays(const QString& path, int1
     loader.FileLoaderMainControl(path, noGo, "/", 1, 25000, workCount, bufferCount, 1, work, buffer);
     std::vector<std::array<double, 6>> days;
     for (int i = 1; i <= static_cast<int>(workCount); ++i)
-        days.push_back({work.DatumK[i], work.OpenK[i], work.HighK[i], work.LowK[i], work.CloseK[i], work.VolumeK[i]});
+        days.push_back(
+            {work.DatumK[i], work.OpenK[i], work.HighK[i], work.LowK[i], work.CloseK[i], work.VolumeK[i]});
     return days;
 }
 

@@ -120,7 +120,8 @@ TEST_F(MarketViewerWindowTest, TabClicksBeepAndShrinkingKeepsSizes) {
 // hides, for the close box) only after the operation has returned. The window's own Cancel and
 // Close All are disabled while it runs, so their clicks change nothing.
 TEST_F(MarketViewerWindowTest, EveryEndingStopsAScanOrAnExportAndClosesAfterIt) {
-    for (int i = 0; i < 20; ++i) write(QStringLiteral("S%1.csv").arg(i, 2, 10, QLatin1Char('0')), priceFile(30));
+    for (int i = 0; i < 20; ++i)
+        write(QStringLiteral("S%1.csv").arg(i, 2, 10, QLatin1Char('0')), priceFile(30));
     enum class End { CloseBox, CloseAllElsewhere, DisabledButtons };
     for (const bool exporting : {false, true}) {
         for (const End end : {End::CloseBox, End::CloseAllElsewhere, End::DisabledButtons}) {
@@ -185,7 +186,9 @@ class StartFolder {
 public:
     StartFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(folder_.path()); }
     ~StartFolder() { QDir::setCurrent(previous_); }
-    QStringList entries() const { return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList entries() const {
+        return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 
 private:
     QTemporaryDir folder_;
@@ -231,9 +234,10 @@ TEST_F(MarketViewerWindowTest, ExportAndImportWithoutAChosenFileAskForOneFirst) 
 
 TEST_F(MarketViewerWindowTest, ARelativeExportNameLiesInTheProgramFolder) {
     StartFolder start;
-    writeAll(file("DemoSavedSettingsVMV.csv"), ("PelmoraMarketViewerHistoricDataFolder\r\n" + dataFolder() +
-                                                "\r\nExportFileName\r\nbreadth.csv\r\nImportFileName\r\nbreadth.csv\r\n")
-                                                   .toLatin1());
+    writeAll(file("DemoSavedSettingsVMV.csv"),
+             ("PelmoraMarketViewerHistoricDataFolder\r\n" + dataFolder() +
+              "\r\nExportFileName\r\nbreadth.csv\r\nImportFileName\r\nbreadth.csv\r\n")
+                 .toLatin1());
     frmPelmoraMarketViewer& w = window();
     ASSERT_EQ(w.txtExportFileName->text(), "breadth.csv");
     w.cmdLoadData->click();

@@ -1,6 +1,6 @@
-#include "platform/flex_grid.h"
 #include "common/grid_files.h"
 #include "hostile_texts.h"
+#include "platform/flex_grid.h"
 #include "test_support.h"
 #include "viewers/portfolio/journal_files.h"
 #include "viewers/portfolio/journal_grids.h"

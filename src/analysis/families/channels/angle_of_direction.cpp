@@ -100,8 +100,8 @@ void bandCountsPortable(const double* typical, int p, int span, const double* sl
 
 // The version follows the series routines' choice, so that the tests that select each of those
 // run each of these too.
-void bandCounts(const double* typical, int p, int span, const double* slopes, double upperBand, double lowerBand,
-                double* counts) {
+void bandCounts(const double* typical, int p, int span, const double* slopes, double upperBand,
+                double lowerBand, double* counts) {
 #if defined(__x86_64__)
     switch (series::activeKernelVersion()) {
     case series::KernelVersion::Avx512:
@@ -152,7 +152,8 @@ bool TovrinscherAngleOfDirectionCalculation(QuintaroAnalysis& mf, const AngleOfD
         t.slopesPi = pi;
         t.slopesMade = true;
     }
-    DayCountText tracker(QStringLiteral("Tovrinscher Angle of Direction calculation ...\r\nTime Window Tracker : "), n);
+    DayCountText tracker(
+        QStringLiteral("Tovrinscher Angle of Direction calculation ...\r\nTime Window Tracker : "), n);
     for (int p = from; p <= n; ++p) {
         double counts[kAngles];
         bandCounts(t.typical.data(), p, span, slopes, upperBand, lowerBand, counts);

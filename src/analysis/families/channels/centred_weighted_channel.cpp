@@ -187,7 +187,8 @@ bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a) {
 
     // Bands over the positions span - root, ... up to N + root, parallel to the middle line.
     const double bandStart = span - root;
-    const int bandSize = std::min({middleSize, static_cast<int>(a.Upper.size()), static_cast<int>(a.Lower.size())});
+    const int bandSize =
+        std::min({middleSize, static_cast<int>(a.Upper.size()), static_cast<int>(a.Lower.size())});
     for (double j = 0; bandStart + j <= n + root; j += 1) {
         const int k = dayOf(bandStart + j);
         if (k < 0 || k >= bandSize) continue;

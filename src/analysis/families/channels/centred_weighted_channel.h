@@ -30,26 +30,26 @@ struct CeMAWChannelArgs {
 };
 // With OnOff 0 nothing at all. Otherwise "<Name> calculation ...", the centred middle line, the
 // band distances, the bands, the drawings whose switch is exactly 1 (the risk lines also need
-// RiskOnOff 1) and "<Name> calculation, completed". A span that is not a whole number from 1 to 25000: an error
-// on the status line with a beep and nothing computed. False when it ended early.
+// RiskOnOff 1) and "<Name> calculation, completed". A span that is not a whole number from 1 to 25000: an
+// error on the status line with a beep and nothing computed. False when it ended early.
 bool CeMAWChannel1Calculation(QuintaroAnalysis& mf, const CeMAWChannelArgs& a);
 // The risk tables of the last calculation that drew them (0 where the close is 0).
 std::span<const double> ceMAWRiskUp(QuintaroAnalysis& mf);
 std::span<const double> ceMAWRiskDown(QuintaroAnalysis& mf);
 
 enum class CeMAWRule {
-    LowUnderLower,           // LowK(t) < Lower(t)
-    HighOverUpper,           // HighK(t) > Upper(t)
-    CloseUnderLower,         // CloseK(t) < Lower(t)
-    CloseOverUpper,          // CloseK(t) > Upper(t)
-    CloseUpThroughMiddle,    // above today, at or below the day before
-    CloseDownOntoMiddle,     // at or below today, above the day before
-    CloseDownThroughMiddle,  // below today, at or above the day before
-    CloseBackUpOntoMiddle,   // at or above today, below the day before
+    LowUnderLower,          // LowK(t) < Lower(t)
+    HighOverUpper,          // HighK(t) > Upper(t)
+    CloseUnderLower,        // CloseK(t) < Lower(t)
+    CloseOverUpper,         // CloseK(t) > Upper(t)
+    CloseUpThroughMiddle,   // above today, at or below the day before
+    CloseDownOntoMiddle,    // at or below today, above the day before
+    CloseDownThroughMiddle, // below today, at or above the day before
+    CloseBackUpOntoMiddle,  // at or above today, below the day before
 };
 struct CeMAWSystemParameters {
     double Span = 0;
-    bool SpanFromSettings = false;        // CeMAWChannel1TimeSpan in place of Span
+    bool SpanFromSettings = false; // CeMAWChannel1TimeSpan in place of Span
     double Multiplier = 0;
     bool MultipliersFromSettings = false; // CeChannelWMAUpperSTD1 / CeChannelWMALowerSTD1
     int16_t DrawMiddle = 0;

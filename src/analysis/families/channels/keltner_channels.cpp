@@ -44,8 +44,8 @@ bool KeltnerChannelsCalculation(QuintaroAnalysis& mf, const KeltnerChannelsArgs&
                                   "whole number of days from 1 to 25000."));
         return false;
     }
-    const int n = std::min({periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1,
-                            static_cast<int>(a.Lower.size()) - 1});
+    const int n = std::min(
+        {periodsHeld(mf), static_cast<int>(a.Upper.size()) - 1, static_cast<int>(a.Lower.size()) - 1});
     KeltnerTables& t = keltnerTables(mf);
     t.workWritten.zero({&t.typical, &t.range, &t.typicalAverage, &t.rangeAverage, &t.difference},
                        mf.PeriodenCounter);
@@ -103,7 +103,8 @@ void KeltnerChannelsChartIndicator(QuintaroAnalysis& mf) {
 
 const std::span<const KeltnerTradingSystem> keltnerTradingSystems = kKeltnerSystems;
 
-void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const KeltnerSystemParameters& p) {
+void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
+                            const KeltnerSystemParameters& p) {
     runTradingSystemVariant(mf, SystemName, [&] {
         KeltnerTables& t = keltnerTables(mf);
         if (!KeltnerChannelsCalculation(mf, settingsArgs(mf, t))) return;
@@ -114,7 +115,8 @@ void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName, con
             mf, walkDays(spanDays(mf.KeltnerMAWSpan) + 1, n),
             [&](int x) {
                 const size_t i = size_t(x);
-                return breakout ? crossesAbove(c, t.upper, x) : c[i] < t.upper[i] && c[i - 1] >= t.upper[i - 1];
+                return breakout ? crossesAbove(c, t.upper, x)
+                                : c[i] < t.upper[i] && c[i - 1] >= t.upper[i - 1];
             },
             [&](int x) {
                 const size_t i = size_t(x);

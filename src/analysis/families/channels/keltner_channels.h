@@ -38,6 +38,7 @@ extern const std::span<const KeltnerTradingSystem> keltnerTradingSystems;
 
 // One system with the chart's span and multiplier, from day KeltnerMAWSpan + 1; no position kept:
 // every day meeting the entry rule gets an entry, every day meeting the exit rule an exit.
-void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const KeltnerSystemParameters& p);
+void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
+                            const KeltnerSystemParameters& p);
 
 } // namespace families

@@ -44,8 +44,8 @@ bool PivotPointCalculation(QuintaroAnalysis& mf, const PivotPointArgs& a) {
         return false;
     }
     const int span = static_cast<int>(a.Span);
-    const int n = std::min({periodsHeld(mf), static_cast<int>(a.Pivot.size()) - 1,
-                            static_cast<int>(a.Average.size()) - 1});
+    const int n = std::min(
+        {periodsHeld(mf), static_cast<int>(a.Pivot.size()) - 1, static_cast<int>(a.Average.size()) - 1});
     for (int x = 2; x <= n; ++x) {
         const size_t i = size_t(x);
         a.Pivot[i] = (mf.LowK[i - 1] + mf.HighK[i - 1] + mf.OpenK[i]) / 3;
@@ -114,7 +114,8 @@ void PPSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const PivotPoin
         const int n = periodsHeld(mf);
         // No exit rule: a position ends only on its stops.
         walkLongPositions(
-            mf, walkDays(static_cast<int>(p.Span) + 1, n), {profitStopAbove(p.ProfitStop), stopLossBelow(p.StopLoss)},
+            mf, walkDays(static_cast<int>(p.Span) + 1, n),
+            {profitStopAbove(p.ProfitStop), stopLossBelow(p.StopLoss)},
             [&](int x) { return crossesAbove(mf.CloseK, t.average, x); }, [](int) { return false; });
     });
 }

@@ -42,11 +42,23 @@ bool sharable(const QuintaroAnalysis& mf) {
 }
 
 constexpr WMAChannelTradingSystem kWMAChannelSystems[] = {
-    {"CMAWSTSLong1", &WMAChannelSTSLong, {14, 1, -1, WMAChannelRule::CloseUpThroughUpper, WMAChannelRule::CloseUnderAverage}, true},
-    {"CMAWSTSLong2", &WMAChannelSTSLong, {14, 1, -1, WMAChannelRule::CloseDownThroughLower, WMAChannelRule::CloseOverAverage}, true},
-    {"CMAWSTSLong3", &WMAChannelSTSLong, {5, 1, -1, WMAChannelRule::HighOverUpper, WMAChannelRule::HighUnderUpper}, true},
+    {"CMAWSTSLong1",
+     &WMAChannelSTSLong,
+     {14, 1, -1, WMAChannelRule::CloseUpThroughUpper, WMAChannelRule::CloseUnderAverage},
+     true},
+    {"CMAWSTSLong2",
+     &WMAChannelSTSLong,
+     {14, 1, -1, WMAChannelRule::CloseDownThroughLower, WMAChannelRule::CloseOverAverage},
+     true},
+    {"CMAWSTSLong3",
+     &WMAChannelSTSLong,
+     {5, 1, -1, WMAChannelRule::HighOverUpper, WMAChannelRule::HighUnderUpper},
+     true},
     // Built and tested, run by nothing.
-    {"CMAWSTSLongUserValues", &WMAChannelSTSLong, {0, 0, 0, WMAChannelRule::CloseUpThroughUpper, WMAChannelRule::CloseUnderAverage}, false},
+    {"CMAWSTSLongUserValues",
+     &WMAChannelSTSLong,
+     {0, 0, 0, WMAChannelRule::CloseUpThroughUpper, WMAChannelRule::CloseUnderAverage},
+     false},
 };
 
 bool holds(const QuintaroAnalysis& mf, const channels::ChannelLines& t, WMAChannelRule rule, int x) {

@@ -36,8 +36,8 @@ constexpr ValueChartTradingSystem kValueChartSystems[] = {
 
 void ValueChartChartIndicator(QuintaroAnalysis& mf) {
     double devHigh = 0, devLow = 0;
-    ValueChartCalculation(mf, mf.ValueChartChartIndicatorOnOff, valueChartBuffers(mf).series(), devHigh, devLow, 1,
-                          mf.ValueChartDisplayScreen);
+    ValueChartCalculation(mf, mf.ValueChartChartIndicatorOnOff, valueChartBuffers(mf).series(), devHigh,
+                          devLow, 1, mf.ValueChartDisplayScreen);
 }
 
 void ValueChartCalculation(QuintaroAnalysis& mf, int16_t OnOff, const ValueChartSeries& v, double& DevHigh,

@@ -127,8 +127,8 @@ void cmSystem(QuintaroAnalysis& mf, const QString& SystemName, const CMSystemPar
         }
         if (!cmCalculation(mf, 1, mf.ChandeMomentumOverBoughtLevel, mf.ChandeMomentumMiddleLevel,
                            mf.ChandeMomentumOverSoldLevel, mf.ChandeMomentumTimePerioden,
-                           shared ? std::span<double>() : std::span<double>(s.systemOscillator), {}, 0, 0, false,
-                           shared))
+                           shared ? std::span<double>() : std::span<double>(s.systemOscillator), {}, 0, 0,
+                           false, shared))
             return;
         if (!shared) s.systemShared.made(mf, span);
         const std::vector<double>& cm = shared ? *shared : s.systemOscillator;

@@ -127,8 +127,8 @@ void deviationSumsWide(const double* x, const double* avg, int span, int m, doub
 #endif
 
 bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double UpTrendLevel,
-                    double MiddleLevel, double DownTrendLevel, std::span<double> CCI, std::span<double> SmoothedCCI,
-                    int16_t DrawSmoothed, int16_t DrawCCI) {
+                    double MiddleLevel, double DownTrendLevel, std::span<double> CCI,
+                    std::span<double> SmoothedCCI, int16_t DrawSmoothed, int16_t DrawCCI) {
     if (OnOff == 0) return false;
     mf.Message(QStringLiteral("Commodity channel index calculation ..."));
     const int s = cciUsableSpan(mf, TimeSpan);
@@ -194,7 +194,8 @@ void cciSystem(QuintaroAnalysis& mf, const QString& SystemName, const CCISystemP
         const WalkDays days = walkDays(spanDays(mf.CCITimeSpan) + 1, lastDay(mf.PeriodenCounter));
         if (p.rules == CCIRules::MarksAtUpLevel) {
             walkLongMarks(
-                mf, days, [&](int i) { return upCross(cci, up, i); }, [&](int i) { return downCross(cci, up, i); });
+                mf, days, [&](int i) { return upCross(cci, up, i); },
+                [&](int i) { return downCross(cci, up, i); });
             return;
         }
         bool isLong = false;
@@ -252,11 +253,12 @@ void CommodityChannelIndexChartIndicator(QuintaroAnalysis& mf) {
                                      s.chartSmoothed, mf.DrawCCISpecialSmoothedOnOff, mf.DrawCCIOnOff);
 }
 
-void CommodityChannelIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double UpTrendLevel,
-                                      double MiddleLevel, double DownTrendLevel, std::span<double> CCI,
-                                      std::span<double> SmoothedCCI, int16_t DrawSmoothed, int16_t DrawCCI) {
-    cciCalculation(mf, OnOff, TimeSpan, UpTrendLevel, MiddleLevel, DownTrendLevel, CCI, SmoothedCCI, DrawSmoothed,
-                   DrawCCI);
+void CommodityChannelIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                      double UpTrendLevel, double MiddleLevel, double DownTrendLevel,
+                                      std::span<double> CCI, std::span<double> SmoothedCCI,
+                                      int16_t DrawSmoothed, int16_t DrawCCI) {
+    cciCalculation(mf, OnOff, TimeSpan, UpTrendLevel, MiddleLevel, DownTrendLevel, CCI, SmoothedCCI,
+                   DrawSmoothed, DrawCCI);
 }
 
 const std::span<const CCITradingSystem> commodityChannelIndexTradingSystems = kCCISystems;
@@ -268,7 +270,8 @@ void CCISTSShort1(QuintaroAnalysis& mf) {
     const WalkDays days = walkDays(spanDays(mf.CCITimeSpan) + 1, lastDay(mf.PeriodenCounter));
     for (int i = days.first; i <= days.last; ++i) {
         if (invertedDownCross(cci, down, i))
-            WriteTradingSignal(mf, mf.ScreenMain, "OpenShortSellSignal", i, mf.HighK, mf.DrawStaticTradingSignalsOnOff);
+            WriteTradingSignal(mf, mf.ScreenMain, "OpenShortSellSignal", i, mf.HighK,
+                               mf.DrawStaticTradingSignalsOnOff);
         if (invertedUpCross(cci, down, i))
             WriteTradingSignal(mf, mf.ScreenMain, "CloseShortBuySignal", i, mf.HighK,
                                mf.DrawStaticTradingSignalsOnOff);

@@ -19,16 +19,17 @@ void CommodityChannelIndexChartIndicator(QuintaroAnalysis& mf);
 // deviation is 0 leaves its day at 0), the smoothed copy from day 4, the three level lines and the
 // two lines whose switch is exactly 1. A span below 1 or not whole is reported (status line, beep)
 // and nothing is computed or drawn.
-void CommodityChannelIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double UpTrendLevel,
-                                      double MiddleLevel, double DownTrendLevel, std::span<double> CCI,
-                                      std::span<double> SmoothedCCI, int16_t DrawSmoothed, int16_t DrawCCI);
+void CommodityChannelIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
+                                      double UpTrendLevel, double MiddleLevel, double DownTrendLevel,
+                                      std::span<double> CCI, std::span<double> SmoothedCCI,
+                                      int16_t DrawSmoothed, int16_t DrawCCI);
 
 struct CCISystemParameters {
     enum class Rules : uint8_t {
-        MarksAtUpLevel,          // no position: entry on an up-cross of U, exit on a down-cross of U
-        AtUpLevel,               // position: the same crossings of U, then the stops
-        AtUpLevelInverted,       // position: inverted crossings of U
-        FromDownToUpLevel,       // position: entries at D both ways, exit on an up-cross of U
+        MarksAtUpLevel,           // no position: entry on an up-cross of U, exit on a down-cross of U
+        AtUpLevel,                // position: the same crossings of U, then the stops
+        AtUpLevelInverted,        // position: inverted crossings of U
+        FromDownToUpLevel,        // position: entries at D both ways, exit on an up-cross of U
         FromDownToUpLevelInverted // position: the inverted crossings of the row above
     };
     Rules rules = Rules::MarksAtUpLevel;

@@ -166,7 +166,8 @@ void lssoSystem(QuintaroAnalysis& mf, const QString& SystemName, const LSSOSyste
         switch (p.rules) {
         case LSSORules::LevelMarks:
             walkLongMarks(
-                mf, days, [&](int t) { return above(a, t); }, [&](int t) { return above(b, t) || below(a, t); });
+                mf, days, [&](int t) { return above(a, t); },
+                [&](int t) { return above(b, t) || below(a, t); });
             break;
         case LSSORules::LevelInverted:
             walkLongPositions(
@@ -200,16 +201,17 @@ void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf) {
         s.chartShared.made(mf, {mf.SpecialSmoothCalculationOnOff, mf.LSSOMAWTimeSpan});
 }
 
-void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
-                                       double OverSoldLevel, double OverBoughtLevel, int16_t SmoothOnOff,
-                                       double MAWTimeSpan, std::span<double> LSSO, std::span<double> LSSOMAW) {
+void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff,
+                                       double MiddleLevel, double OverSoldLevel, double OverBoughtLevel,
+                                       int16_t SmoothOnOff, double MAWTimeSpan, std::span<double> LSSO,
+                                       std::span<double> LSSOMAW) {
     // Series of the family written anew are no longer what the pass made.
     LssoSeries& s = lssoSeries(mf);
     if (LSSO.data() == s.chartLsso.data() || LSSOMAW.data() == s.chartAverage.data()) s.chartShared.forget();
     if (LSSO.data() == s.systemLsso.data() || LSSOMAW.data() == s.systemAverage.data())
         s.systemShared.forget();
-    lssoCalculation(mf, OnOff, DrawOnOff, MiddleLevel, OverSoldLevel, OverBoughtLevel, SmoothOnOff, MAWTimeSpan,
-                    LSSO, LSSOMAW);
+    lssoCalculation(mf, OnOff, DrawOnOff, MiddleLevel, OverSoldLevel, OverBoughtLevel, SmoothOnOff,
+                    MAWTimeSpan, LSSO, LSSOMAW);
 }
 
 const std::span<const LSSOTradingSystem> longSellShortOscillatorTradingSystems = kLSSOSystems;

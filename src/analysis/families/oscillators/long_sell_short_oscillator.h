@@ -20,20 +20,21 @@ void LongSellShortOscilatorChartIndicator(QuintaroAnalysis& mf);
 // average over MAWTimeSpan days, and with DrawOnOff 1 the scale ends LSSO(1) = 0 and LSSO(2) = 100
 // and the five lines. A span below 1 or not whole is reported (status line, beep) and nothing is
 // computed or drawn.
-void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff, double MiddleLevel,
-                                       double OverSoldLevel, double OverBoughtLevel, int16_t SmoothOnOff,
-                                       double MAWTimeSpan, std::span<double> LSSO, std::span<double> LSSOMAW);
+void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t DrawOnOff,
+                                       double MiddleLevel, double OverSoldLevel, double OverBoughtLevel,
+                                       int16_t SmoothOnOff, double MAWTimeSpan, std::span<double> LSSO,
+                                       std::span<double> LSSOMAW);
 
 struct LSSOSystemParameters {
     enum class Rules : uint8_t {
-        LevelMarks,            // no position: entry on a rise through entryLevel; exits on a rise
-                               // through exitLevel or a fall through entryLevel
-        LevelInverted,         // position: entry on a fall through entryLevel; exits on a fall
-                               // through exitLevel, a rise through entryLevel, then the stops
-        AverageMarks,          // no position: entry on a rise through the average; exit on a fall
-                               // through it or through 50
-        AverageInvertedMarks   // no position: entry on a fall through the average; exit on a rise
-                               // through it or a fall through 50
+        LevelMarks,          // no position: entry on a rise through entryLevel; exits on a rise
+                             // through exitLevel or a fall through entryLevel
+        LevelInverted,       // position: entry on a fall through entryLevel; exits on a fall
+                             // through exitLevel, a rise through entryLevel, then the stops
+        AverageMarks,        // no position: entry on a rise through the average; exit on a fall
+                             // through it or through 50
+        AverageInvertedMarks // no position: entry on a fall through the average; exit on a rise
+                             // through it or a fall through 50
     };
     Rules rules = Rules::LevelMarks;
     double entryLevel = 0;

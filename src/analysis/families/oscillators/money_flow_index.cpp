@@ -87,10 +87,11 @@ void flowSumsWide(const double* plus, const double* minus, int span, int m, doub
 }
 #endif
 
-bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, double UpperLevel, double MiddleLevel,
-                    double LowerLevel, std::span<double> MFI, std::span<double> MFIMAW,
+bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, double UpperLevel,
+                    double MiddleLevel, double LowerLevel, std::span<double> MFI, std::span<double> MFIMAW,
                     std::span<const double> HighSeries, std::span<const double> LowSeries,
-                    std::span<const double> CloseSeries, double TimeSpan, double MAWTimeSpan, int16_t DrawOnOff) {
+                    std::span<const double> CloseSeries, double TimeSpan, double MAWTimeSpan,
+                    int16_t DrawOnOff) {
     if (OnOff == 0) return false;
     mf.Message(QStringLiteral("Money Flow Index calculation ..."));
     if (!mfiWholeSpan(TimeSpan) || !mfiWholeSpan(MAWTimeSpan)) {
@@ -99,8 +100,9 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
     }
     const int span = spanDays(TimeSpan);
     const int n = lastDay(mf.PeriodenCounter);
-    const int last = std::min({n, static_cast<int>(MFI.size()) - 1, static_cast<int>(HighSeries.size()) - 1,
-                               static_cast<int>(LowSeries.size()) - 1, static_cast<int>(CloseSeries.size()) - 1});
+    const int last =
+        std::min({n, static_cast<int>(MFI.size()) - 1, static_cast<int>(HighSeries.size()) - 1,
+                  static_cast<int>(LowSeries.size()) - 1, static_cast<int>(CloseSeries.size()) - 1});
     MfiSeries& w = mfiSeries(mf);
     std::vector<double>& tp = w.typical;
     std::vector<double>& plus = w.positive;
@@ -220,9 +222,9 @@ void MoneyFlowIndexChartIndicator(QuintaroAnalysis& mf) {
     oscillators::clearDays(s.chartMfi, n);
     oscillators::clearDays(s.chartAverage, n);
     MoneyFlowIndexCalculation(mf, mf.MoneyFlowIndexChartIndicatorOnOff, mf.MFISpecialSmoothCalculationOnOff,
-                              mf.MFIUpperLevel, mf.MFIMiddleLevel, mf.MFILowerLevel, s.chartMfi, s.chartAverage,
-                              mf.HighK, mf.LowK, mf.CloseK, mf.MoneyFlowIndexTimeSpan, mf.MoneyFlowIndexMAWTimeSpan,
-                              1);
+                              mf.MFIUpperLevel, mf.MFIMiddleLevel, mf.MFILowerLevel, s.chartMfi,
+                              s.chartAverage, mf.HighK, mf.LowK, mf.CloseK, mf.MoneyFlowIndexTimeSpan,
+                              mf.MoneyFlowIndexMAWTimeSpan, 1);
 }
 
 void MoneyFlowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, double UpperLevel,
@@ -230,8 +232,8 @@ void MoneyFlowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t Smoo
                                std::span<double> MFIMAW, std::span<const double> HighSeries,
                                std::span<const double> LowSeries, std::span<const double> CloseSeries,
                                double TimeSpan, double MAWTimeSpan, int16_t DrawOnOff) {
-    mfiCalculation(mf, OnOff, SmoothOnOff, UpperLevel, MiddleLevel, LowerLevel, MFI, MFIMAW, HighSeries, LowSeries,
-                   CloseSeries, TimeSpan, MAWTimeSpan, DrawOnOff);
+    mfiCalculation(mf, OnOff, SmoothOnOff, UpperLevel, MiddleLevel, LowerLevel, MFI, MFIMAW, HighSeries,
+                   LowSeries, CloseSeries, TimeSpan, MAWTimeSpan, DrawOnOff);
 }
 
 const std::span<const MFITradingSystem> moneyFlowIndexTradingSystems = kMFISystems;
@@ -254,9 +256,9 @@ std::vector<MfiRuleHit> MFIRuleScanCalculation(QuintaroAnalysis& mf, std::span<c
     BestTriggerLevelSearch(mf, RefMFLI, span + 1.0, mf.PeriodenCounter, 75, 10, level, rate, count, found);
     if (!found) return hits;
     const double trigger = std::nearbyint(level);
-    const QString name = QStringLiteral("MFI-SYS9-OPENLONG-AUTOTRIGGER-") + vb::str(trigger) + QStringLiteral("V ") +
-                         vb::str(std::nearbyint(rate)) + QStringLiteral("% ") + QStringLiteral("FRQ ") +
-                         vb::str(std::nearbyint(count));
+    const QString name = QStringLiteral("MFI-SYS9-OPENLONG-AUTOTRIGGER-") + vb::str(trigger) +
+                         QStringLiteral("V ") + vb::str(std::nearbyint(rate)) + QStringLiteral("% ") +
+                         QStringLiteral("FRQ ") + vb::str(std::nearbyint(count));
     const QString text = QStringLiteral("RefMFLI Best Go Long Value Trigger");
     for (int t = std::max(span + 2, 0); t <= last; ++t) {
         if (std::nearbyint(RefMFLI[t]) != trigger) continue;

@@ -51,7 +51,8 @@ int obmUsableSpan(QuintaroAnalysis& mf, double TimeSpan) {
 
 // OBM(t) = 100 x in(t) / in(t - back) where in(t - back) is not 0, for t = first..last.
 template <class Ptr, class OutPtr>
-__attribute__((optimize("no-trapping-math"))) void ratioLoop(Ptr in, OutPtr out, int first, int last, int back) {
+__attribute__((optimize("no-trapping-math"))) void ratioLoop(Ptr in, OutPtr out, int first, int last,
+                                                             int back) {
     for (int t = first; t <= last; ++t) {
         const double base = in[t - back];
         const bool counted = base != 0;
@@ -70,7 +71,8 @@ void ratioDaysApart(const double* __restrict in, double* __restrict out, int fir
 // The smoothed ratio of the days whose close ratio was formed (0 where the smoothed comparison
 // value is 0); true when such a zero occurred.
 template <class Ptr, class OutPtr>
-__attribute__((optimize("no-trapping-math"))) bool smoothedRatioLoop(Ptr in, Ptr smoothed, OutPtr out, int first, int last, int back) {
+__attribute__((optimize("no-trapping-math"))) bool smoothedRatioLoop(Ptr in, Ptr smoothed, OutPtr out,
+                                                                     int first, int last, int back) {
     bool zeroBase = false;
     for (int t = first; t <= last; ++t) {
         const double base = smoothed[t - back];
@@ -87,8 +89,8 @@ __attribute__((optimize("no-trapping-math"))) bool smoothedRatioLoop(Ptr in, Ptr
 bool smoothedRatioDays(const double* in, const double* smoothed, double* out, int first, int last, int back) {
     return smoothedRatioLoop(in, smoothed, out, first, last, back);
 }
-bool smoothedRatioDaysApart(const double* __restrict in, const double* __restrict smoothed, double* __restrict out,
-                            int first, int last, int back) {
+bool smoothedRatioDaysApart(const double* __restrict in, const double* __restrict smoothed,
+                            double* __restrict out, int first, int last, int back) {
     return smoothedRatioLoop(in, smoothed, out, first, last, back);
 }
 
@@ -113,8 +115,10 @@ void obmSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSystemP
             [&](int i) { return inverted ? upTo(i) : downTo(i); });
     } else {
         clearDays(s.filter, n);
-        mf.MovingAverageWeightedCalculation(mf.OBMSTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0, mf.ScreenMain);
-        if (usableSystemSpan(mf, SystemName, "OscillatorByMomentumTimeSpan", mf.OscillatorByMomentumTimeSpan)) {
+        mf.MovingAverageWeightedCalculation(mf.OBMSTSMAWFilterTimeSpan, s.filter, mf.CloseK, 0,
+                                            mf.ScreenMain);
+        if (usableSystemSpan(mf, SystemName, "OscillatorByMomentumTimeSpan",
+                             mf.OscillatorByMomentumTimeSpan)) {
             const WalkDays days = walkDays(spanDays(mf.OscillatorByMomentumTimeSpan) + 5, n);
             switch (p.rules) {
             case OBMRules::HundredWithFilter:
@@ -148,10 +152,10 @@ void OscillatorByMomentumChartIndicator(QuintaroAnalysis& mf) {
     const int n = lastDay(mf.PeriodenCounter);
     oscillators::clearDays(s.chartObm, n);
     oscillators::clearDays(s.chartSmoothed, n);
-    OscillatorByMomentumCalculation(mf, mf.OscillatorByMomentumChartIndicatorOnOff, mf.OscillatorByMomentumTimeSpan,
-                                    mf.PeriodenCounter, mf.CloseK, s.chartObm, s.chartSmoothed, s.chartTrend, 1,
-                                    mf.UpperOBMSTD, mf.LowerOBMSTD, mf.DrawOBMOnOff, mf.DrawOBMSpecialSmoothedOnOff,
-                                    11, 12);
+    OscillatorByMomentumCalculation(mf, mf.OscillatorByMomentumChartIndicatorOnOff,
+                                    mf.OscillatorByMomentumTimeSpan, mf.PeriodenCounter, mf.CloseK,
+                                    s.chartObm, s.chartSmoothed, s.chartTrend, 1, mf.UpperOBMSTD,
+                                    mf.LowerOBMSTD, mf.DrawOBMOnOff, mf.DrawOBMSpecialSmoothedOnOff, 11, 12);
 }
 
 void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double LastBar,
@@ -175,7 +179,8 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
     // by 1 and keeps its entry), so that they vectorise.
     const int first = span + 4;
     if (first <= last) {
-        const bool overlapping = Input.data() < OBM.data() + OBM.size() && OBM.data() < Input.data() + Input.size();
+        const bool overlapping =
+            Input.data() < OBM.data() + OBM.size() && OBM.data() < Input.data() + Input.size();
         if (overlapping)
             ratioDays(Input.data(), OBM.data(), first, last, back);
         else
@@ -184,9 +189,10 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
     if (SmoothOnOff == 1 && first <= last) {
         const bool overlapping = Input.data() < SmoothedOBM.data() + SmoothedOBM.size() &&
                                  SmoothedOBM.data() < Input.data() + Input.size();
-        const bool zeroBase =
-            overlapping ? smoothedRatioDays(Input.data(), smoothed.data(), SmoothedOBM.data(), first, last, back)
-                        : smoothedRatioDaysApart(Input.data(), smoothed.data(), SmoothedOBM.data(), first, last, back);
+        const bool zeroBase = overlapping ? smoothedRatioDays(Input.data(), smoothed.data(),
+                                                              SmoothedOBM.data(), first, last, back)
+                                          : smoothedRatioDaysApart(Input.data(), smoothed.data(),
+                                                                   SmoothedOBM.data(), first, last, back);
         // A smoothed comparison value of 0 is reported as the division it would be; its day stays 0.
         if (zeroBase)
             for (int t = first; t <= last; ++t)
@@ -216,15 +222,15 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
 }
 
 void BestTriggerLevelSearch(QuintaroAnalysis& mf, std::span<const double> Oscillator, double FromBar,
-                            double ToBar, double MinHitRate, double MinCount, double& BestLevel, double& HitRate,
-                            double& Count, bool& Found) {
+                            double ToBar, double MinHitRate, double MinCount, double& BestLevel,
+                            double& HitRate, double& Count, bool& Found) {
     std::array<double, 101> seen{};
     std::array<double, 101> rose{};
     const std::vector<double>& close = mf.CloseK;
     // The days examined: FromBar..ToBar - 1, each with its next close inside the series.
     const int from = std::max(0, static_cast<int>(std::nearbyint(std::max(FromBar, -1.0))));
-    const int to = std::min({lastDay(ToBar) - 1, static_cast<int>(Oscillator.size()) - 1,
-                             static_cast<int>(close.size()) - 2});
+    const int to = std::min(
+        {lastDay(ToBar) - 1, static_cast<int>(Oscillator.size()) - 1, static_cast<int>(close.size()) - 2});
     for (int x = from; x <= to; ++x) {
         const double v = Oscillator[x];
         if (!(v >= 0 && v < 101)) continue;

@@ -33,8 +33,8 @@ void OscillatorByMomentumCalculation(QuintaroAnalysis& mf, int16_t OnOff, double
 // MinHitRate percent and at least MinCount days; the lowest level wins a tie. Without a winner
 // BestLevel is -999999999, Found false, and HitRate and Count keep their values.
 void BestTriggerLevelSearch(QuintaroAnalysis& mf, std::span<const double> Oscillator, double FromBar,
-                            double ToBar, double MinHitRate, double MinCount, double& BestLevel, double& HitRate,
-                            double& Count, bool& Found);
+                            double ToBar, double MinHitRate, double MinCount, double& BestLevel,
+                            double& HitRate, double& Count, bool& Found);
 
 // The marks the signal generator leaves per day.
 enum class ObMMark : uint8_t {

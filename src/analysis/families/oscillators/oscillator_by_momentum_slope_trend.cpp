@@ -61,8 +61,8 @@ void slopeSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlope
         clearDays(s.breadth, n);
         clearDays(s.filter, n);
         const int16_t draw = p.drawn ? 1 : 0;
-        OBMSlopeTrendCalculation(mf, 1, QStringLiteral("ObM STS "), 2, 25, s.breadth, draw, p.drawn ? 80 : 0, draw,
-                                 p.drawn ? 50 : 0, draw, p.drawn ? 20 : 0, draw);
+        OBMSlopeTrendCalculation(mf, 1, QStringLiteral("ObM STS "), 2, 25, s.breadth, draw, p.drawn ? 80 : 0,
+                                 draw, p.drawn ? 50 : 0, draw, p.drawn ? 20 : 0, draw);
         mf.MovingAverageWeightedCalculation(p.filterSpan, s.filter, mf.CloseK, 0, mf.ScreenMain);
         const std::vector<double>& c = s.breadth;
         const std::vector<double>& w = s.filter;
@@ -71,8 +71,8 @@ void slopeSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBMSlope
         const LongStops stops = {profitStopAbove(4),
                                  p.stopLoss != 0 ? stopLossBelow(p.stopLoss) : PercentStop{}};
         walkLongPositions(
-            mf, walkDays(p.firstDay, n),
-            stops, [&](int i) { return c[i] > level && c[i - 1] <= level && close[i] < w[i]; },
+            mf, walkDays(p.firstDay, n), stops,
+            [&](int i) { return c[i] > level && c[i - 1] <= level && close[i] < w[i]; },
             [&](int i) { return p.exitAtEntryLevel && (c[i] <= level || (c[i] <= 99 && c[i - 1] > 99)); });
     });
 }
@@ -100,7 +100,8 @@ void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString
         const std::vector<double>& o = s.oscillator;
         for (int t = std::max(1, static_cast<int>(span)); t <= last; ++t)
             if (o[t] > o[t - 1]) C[t] = C[t] + 1;
-        mf.Message(Name + QStringLiteral(" ObM ") + vb::str(span) + QStringLiteral(" calculation, completed"));
+        mf.Message(Name + QStringLiteral(" ObM ") + vb::str(span) +
+                   QStringLiteral(" calculation, completed"));
     }
     double highest = 0;
     double at = 0;

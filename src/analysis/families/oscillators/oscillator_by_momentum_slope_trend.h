@@ -23,12 +23,12 @@ void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString
                               int16_t DrawBreadth);
 
 struct OBMSlopeTrendSystemParameters {
-    bool drawn = false;       // draw the breadth and its levels 80, 50 and 20
-    double filterSpan = 0;    // span of the weighted average of the closes
-    int firstDay = 0;         // first day of the walk
-    double entryLevel = 0;    // the breadth rises through it, below the average: entry
+    bool drawn = false;            // draw the breadth and its levels 80, 50 and 20
+    double filterSpan = 0;         // span of the weighted average of the closes
+    int firstDay = 0;              // first day of the walk
+    double entryLevel = 0;         // the breadth rises through it, below the average: entry
     bool exitAtEntryLevel = false; // exits at or below the entry level and on a fall from above 99
-    double stopLoss = 0;      // percent below the entry close (0: none)
+    double stopLoss = 0;           // percent below the entry close (0: none)
 };
 using OBMSlopeTrendTradingSystem = evaluation::TradingSystem<OBMSlopeTrendSystemParameters>;
 // Row 1 is what the family's dispatcher runs; row 2 is run by nothing.

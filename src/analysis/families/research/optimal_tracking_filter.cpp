@@ -96,7 +96,8 @@ void channelDays(OTFSeries& s, std::span<const double> Filter, int n, int last, 
     // last below it) start at 0.
     for (std::vector<double>* v : {&s.U1, &s.U2, &s.L1, &s.L2}) {
         clearDays(*v, std::min(49, std::max(last, n)));
-        if (n > last) std::fill(v->begin() + std::max(last + 1, 50), v->begin() + std::min(n + 1, kSeriesSize), 0.0);
+        if (n > last)
+            std::fill(v->begin() + std::max(last + 1, 50), v->begin() + std::min(n + 1, kSeriesSize), 0.0);
     }
     const double sd = s.sd;
     for (int i = 50; i <= last; ++i) {

@@ -116,11 +116,16 @@ void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Di
         const std::vector<double>& x = s.c;
         const auto entry = [&](int t) {
             switch (p.rules) {
-            case DiverseRules::CloseAboveSma26: return c[t] > a[t];
-            case DiverseRules::CloseAboveSma26Delayed: return c[t - 2] > a[t - 2];
-            case DiverseRules::CloseBelowSma26Delayed50: return c[t - 2] < a[t - 2] && c[t] > b[t];
-            case DiverseRules::RsiBelow35AboveSma50: return a[t] < 35 && c[t] > b[t];
-            case DiverseRules::TripleSma: return a[t] > b[t] && b[t] > x[t];
+            case DiverseRules::CloseAboveSma26:
+                return c[t] > a[t];
+            case DiverseRules::CloseAboveSma26Delayed:
+                return c[t - 2] > a[t - 2];
+            case DiverseRules::CloseBelowSma26Delayed50:
+                return c[t - 2] < a[t - 2] && c[t] > b[t];
+            case DiverseRules::RsiBelow35AboveSma50:
+                return a[t] < 35 && c[t] > b[t];
+            case DiverseRules::TripleSma:
+                return a[t] > b[t] && b[t] > x[t];
             case DiverseRules::CloseAboveSma21Band: {
                 const double band = a[t] * 1.025;
                 return c[t] > band;
@@ -130,12 +135,18 @@ void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Di
         };
         const auto exit = [&](int t) {
             switch (p.rules) {
-            case DiverseRules::CloseAboveSma26: return c[t] <= a[t];
-            case DiverseRules::CloseAboveSma26Delayed: return c[t - 2] <= a[t - 2];
-            case DiverseRules::CloseBelowSma26Delayed50: return c[t - 2] >= a[t - 2];
-            case DiverseRules::RsiBelow35AboveSma50: return a[t] > 60;
-            case DiverseRules::TripleSma: return a[t] < b[t] && a[t] > x[t];
-            case DiverseRules::CloseAboveSma21Band: return c[t] < a[t];
+            case DiverseRules::CloseAboveSma26:
+                return c[t] <= a[t];
+            case DiverseRules::CloseAboveSma26Delayed:
+                return c[t - 2] <= a[t - 2];
+            case DiverseRules::CloseBelowSma26Delayed50:
+                return c[t - 2] >= a[t - 2];
+            case DiverseRules::RsiBelow35AboveSma50:
+                return a[t] > 60;
+            case DiverseRules::TripleSma:
+                return a[t] < b[t] && a[t] > x[t];
+            case DiverseRules::CloseAboveSma21Band:
+                return c[t] < a[t];
             }
             return false;
         };

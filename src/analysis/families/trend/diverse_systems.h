@@ -12,12 +12,12 @@ namespace families {
 
 // The rule set a row trades by; every row keeps a position flag and tests entry, exit, then stops.
 enum class DiverseRules : uint8_t {
-    CloseAboveSma26,            // C(t) > SMA26(t); exit C(t) <= SMA26(t)
-    CloseAboveSma26Delayed,     // the same on bar t - 2, written at bar t
-    CloseBelowSma26Delayed50,   // C(t-2) < SMA26(t-2) and C(t) > SMA50(t); exit C(t-2) >= SMA26(t-2)
-    RsiBelow35AboveSma50,       // RSI9(t) < 35 and C(t) > SMA50(t); exit RSI9(t) > 60
-    TripleSma,                  // SMA9 > SMA26 > SMA52; exit SMA9 < SMA26 and SMA9 > SMA52
-    CloseAboveSma21Band,        // C(t) > SMA21(t) x 1.025; exit C(t) < SMA21(t)
+    CloseAboveSma26,          // C(t) > SMA26(t); exit C(t) <= SMA26(t)
+    CloseAboveSma26Delayed,   // the same on bar t - 2, written at bar t
+    CloseBelowSma26Delayed50, // C(t-2) < SMA26(t-2) and C(t) > SMA50(t); exit C(t-2) >= SMA26(t-2)
+    RsiBelow35AboveSma50,     // RSI9(t) < 35 and C(t) > SMA50(t); exit RSI9(t) > 60
+    TripleSma,                // SMA9 > SMA26 > SMA52; exit SMA9 < SMA26 and SMA9 > SMA52
+    CloseAboveSma21Band,      // C(t) > SMA21(t) x 1.025; exit C(t) < SMA21(t)
 };
 
 struct DiverseSystemParameters {

@@ -29,9 +29,9 @@ std::span<const double> framaLowerChannel(QuintaroAnalysis& mf);
 
 enum class FramaRule : uint8_t {
     None,
-    HighUpThrough, // H(t) > F(t) and H(t - 1) <= F(t - 1)
-    LowDownThrough, // L(t) < F(t) and L(t - 1) >= F(t - 1)
-    CloseUpThrough, // C(t) > F(t) and C(t - 1) <= F(t - 1)
+    HighUpThrough,    // H(t) > F(t) and H(t - 1) <= F(t - 1)
+    LowDownThrough,   // L(t) < F(t) and L(t - 1) >= F(t - 1)
+    CloseUpThrough,   // C(t) > F(t) and C(t - 1) <= F(t - 1)
     CloseDownThrough, // C(t) <= F(t) and C(t - 1) > F(t - 1)
     Rising,           // F(t) > F(t - 1)
 };

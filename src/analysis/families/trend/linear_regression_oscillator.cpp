@@ -51,7 +51,10 @@ constexpr LRVTradingSystem kLRVSystems[] = {
      {.Window = 8, .Rule = LRVRule::AverageDirection, .ProfitStop = 2, .StopLoss = -4},
      true},
     // Built and tested, run by nothing.
-    {"LRV2STSLong1aWindow8", &LRV2STS, {.Window = 8, .Rule = LRVRule::SlopeCrossesAverage, .StopLoss = -1}, false},
+    {"LRV2STSLong1aWindow8",
+     &LRV2STS,
+     {.Window = 8, .Rule = LRVRule::SlopeCrossesAverage, .StopLoss = -1},
+     false},
     {"LRV2STSLong2bWindow15",
      &LRV2STS,
      {.Window = 15, .Rule = LRVRule::AverageDirection, .ProfitStop = 2, .StopLoss = -4},

@@ -134,16 +134,26 @@ bool allZero(std::span<const double> st, int from, int to) {
 inline bool ruleHolds(SlopeRule rule, const double* ST, int t) {
     const double now = ST[t], before = ST[t - 1];
     switch (rule) {
-    case SlopeRule::None: return false;
-    case SlopeRule::UpThrough20: return now > 20 && before <= 20;
-    case SlopeRule::AtOrBelow20: return now <= 20;
-    case SlopeRule::OffTheTop: return now <= 99 && before > 99;
-    case SlopeRule::UpToTheTop: return now >= 99 && before < 99;
-    case SlopeRule::UpThrough1: return now > 1 && before <= 1;
-    case SlopeRule::DownThrough99: return now < 99 && before >= 99;
-    case SlopeRule::DownThrough50: return now < 50 && before >= 50;
-    case SlopeRule::DownThrough20: return now < 20 && before >= 20;
-    case SlopeRule::DownTo1: return now <= 1 && before > 1;
+    case SlopeRule::None:
+        return false;
+    case SlopeRule::UpThrough20:
+        return now > 20 && before <= 20;
+    case SlopeRule::AtOrBelow20:
+        return now <= 20;
+    case SlopeRule::OffTheTop:
+        return now <= 99 && before > 99;
+    case SlopeRule::UpToTheTop:
+        return now >= 99 && before < 99;
+    case SlopeRule::UpThrough1:
+        return now > 1 && before <= 1;
+    case SlopeRule::DownThrough99:
+        return now < 99 && before >= 99;
+    case SlopeRule::DownThrough50:
+        return now < 50 && before >= 50;
+    case SlopeRule::DownThrough20:
+        return now < 20 && before >= 20;
+    case SlopeRule::DownTo1:
+        return now <= 1 && before > 1;
     }
     return false;
 }
@@ -160,10 +170,10 @@ void SlopeTrendChartIndicator(QuintaroAnalysis& mf) {
     SlopeSeries& s = slopeSeries(mf);
     std::vector<double>& st = s.chart;
     s.chartWritten.zero(st, mf.PeriodenCounter);
-    SlopeTrendCalculation(mf, mf.TrendSlopeChartIndicatorOnOff, QStringLiteral("Slope Trend Chart Indicator "),
-                          mf.TrendSlopeMAWfrom, mf.TrendSlopeMAWto, st, 1, mf.TrendSlopeUpperLine, 1,
-                          mf.TrendSlopeMiddleLine, 1, mf.TrendSlopeLowerLine, mf.DrawSlopeTrendOnOff,
-                          mf.DrawSlopeTrendSSOnOff);
+    SlopeTrendCalculation(mf, mf.TrendSlopeChartIndicatorOnOff,
+                          QStringLiteral("Slope Trend Chart Indicator "), mf.TrendSlopeMAWfrom,
+                          mf.TrendSlopeMAWto, st, 1, mf.TrendSlopeUpperLine, 1, mf.TrendSlopeMiddleLine, 1,
+                          mf.TrendSlopeLowerLine, mf.DrawSlopeTrendOnOff, mf.DrawSlopeTrendSSOnOff);
 }
 
 namespace {
@@ -252,8 +262,8 @@ void slopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString& N
     }
 
     PictureBox& screen = mf.ScreenIndicator;
-    const std::pair<int16_t, double> levels[] = {{DrawUpper, UpperLevel}, {DrawMiddle, MiddleLevel},
-                                                 {DrawLower, LowerLevel}};
+    const std::pair<int16_t, double> levels[] = {
+        {DrawUpper, UpperLevel}, {DrawMiddle, MiddleLevel}, {DrawLower, LowerLevel}};
     const int levelColours[] = {10, 15, 12};
     for (int i = 0; i < 3; ++i)
         if (levels[i].first == 1) paintLevel(mf, screen, ST, 1, n, levels[i].second, 1, n, levelColours[i]);

@@ -38,7 +38,7 @@ enum class SlopeRule : uint8_t {
     DownThrough99, // ST(t) < 99 and ST(t - 1) >= 99
     DownThrough50,
     DownThrough20,
-    DownTo1,       // ST(t) <= 1 and ST(t - 1) > 1
+    DownTo1, // ST(t) <= 1 and ST(t - 1) > 1
 };
 bool slopeRuleHolds(SlopeRule rule, std::span<const double> ST, int t);
 

@@ -85,17 +85,18 @@ bool freshWeightedAverage(QuintaroAnalysis& mf, double span, std::span<double> o
     return s >= 1;
 }
 
-void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> out1, std::span<const double> series1,
-                         double span2, std::span<double> out2, std::span<const double> series2, int16_t draw,
-                         std::span<const double> scale, int colour1, int colour2) {
+void weightedAveragePair(QuintaroAnalysis& mf, double span1, std::span<double> out1,
+                         std::span<const double> series1, double span2, std::span<double> out2,
+                         std::span<const double> series2, int16_t draw, std::span<const double> scale,
+                         int colour1, int colour2) {
     mf.MovingAverageWeightedCalculation(span1, out1, series1, 0, mf.ScreenMain);
     mf.MovingAverageWeightedCalculation(span2, out2, series2, 0, mf.ScreenMain);
     if (draw != 1) return;
     const int n = lastDay(mf.PeriodenCounter);
-    paintPolyline(mf, mf.ScreenMain, scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, out1, spanDays(span1) + 1,
-                  n, colour1);
-    paintPolyline(mf, mf.ScreenMain, scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, out2, spanDays(span2) + 1,
-                  n, colour2);
+    paintPolyline(mf, mf.ScreenMain, scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, out1,
+                  spanDays(span1) + 1, n, colour1);
+    paintPolyline(mf, mf.ScreenMain, scale, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, 1, n, out2,
+                  spanDays(span2) + 1, n, colour2);
 }
 
 void closeProfitStopHeld(QuintaroAnalysis& mf, int16_t onOff, double threshold, int16_t& flag,

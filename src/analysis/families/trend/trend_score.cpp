@@ -85,15 +85,16 @@ bool TrendScoreCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan,
                            double LowerLevel, int16_t DrawScore) {
     if (OnOff == 0) return false;
     // The window reaches TimeSpan + BackShift bars back from every bar it scores.
-    if (!wholeAtLeastZero(TimeSpan) || !wholeAtLeastZero(BackShift) || TimeSpan + BackShift + 1 >= kSeriesSize) {
+    if (!wholeAtLeastZero(TimeSpan) || !wholeAtLeastZero(BackShift) ||
+        TimeSpan + BackShift + 1 >= kSeriesSize) {
         refuse(mf, QStringLiteral("Trend Score calculation: time span and back shift must be whole "
                                   "numbers of 0 or more within the price series"));
         return false;
     }
     const int T = static_cast<int>(TimeSpan);
     const int B = static_cast<int>(BackShift);
-    const int n = std::min({lastDay(mf.PeriodenCounter), static_cast<int>(Series.size()) - 1,
-                            static_cast<int>(S.size()) - 1});
+    const int n = std::min(
+        {lastDay(mf.PeriodenCounter), static_cast<int>(Series.size()) - 1, static_cast<int>(S.size()) - 1});
     const int first = T + B + 1;
     bool fromZero = true;
     for (int t = first; t <= n && fromZero; ++t)
@@ -190,7 +191,8 @@ void TrendScoreRandomSearch(QuintaroAnalysis& mf, const QString& SystemName, int
         tradeAndEvaluate(mf, trendScoreSystemName(SystemName, p), p);
         mf.Message(keptText(mf, SystemName, u" calculation, completed"));
         trials = trials + 1;
-        mf.showValueLabel(ValueLabel::IndicatorValue3, QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
+        mf.showValueLabel(ValueLabel::IndicatorValue3,
+                          QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
     }
 }
 

@@ -104,7 +104,8 @@ void GapIndicatorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Up
     if (DrawDownAverage == 1)
         paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.downAverage, 1, pc}, s.downAverage, 1, pc, 12);
     if (DrawUpGap == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.scale, 1, pc}, s.up, 1, pc, 2);
-    if (DrawDownGap == 1) paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.scale, 1, pc}, s.down, 1, pc, 4);
+    if (DrawDownGap == 1)
+        paintConnectedLine(mf, mf.ScreenIndicator, LineScale{s.scale, 1, pc}, s.down, 1, pc, 4);
     mf.showValueLabel(ValueLabel::IndicatorValue1, ValueText(u"Up Gap Counter  : ", LabelNumber(s.upCount)));
     mf.showValueLabel(ValueLabel::IndicatorValue2,
                       ValueText(u"Down Gap Counter  : ", LabelNumber(s.downCount)));
@@ -158,7 +159,8 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
     s.counted = double(counted);
     if (DrawPercent == 1)
         paintHistogram(mf, mf.ScreenIndicator, LineScale{s.percent, From, To}, s.percent, From, To, 12);
-    if (DrawMarks == 1) paintHistogram(mf, mf.ScreenIndicator, LineScale{s.mark, From, To}, s.mark, From, To, 13);
+    if (DrawMarks == 1)
+        paintHistogram(mf, mf.ScreenIndicator, LineScale{s.mark, From, To}, s.mark, From, To, 13);
     mf.showValueLabel(ValueLabel::IndicatorValue1, ValueText(u"Total Bars Counter :", LabelNumber(s.total)));
     mf.showValueLabel(ValueLabel::IndicatorValue2,
                       ValueText(u"Total Condition Bars Counter :", LabelNumber(s.counted)));
@@ -167,9 +169,10 @@ void FromOpenToLowIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double F
                           ValueText(u"Total Condition Bars in Procent :",
                                     LabelNumber(s.counted / (s.total / 100), 2), u"% never were lower than ",
                                     LabelNumber(Threshold), u"% from the OpenK Price."));
-    mf.showValueLabel(ValueLabel::IndicatorValue4,
-                      QStringLiteral("The higher this value, the more difficult it is to enter a long position "
-                                     "without negative slippage."));
+    mf.showValueLabel(
+        ValueLabel::IndicatorValue4,
+        QStringLiteral("The higher this value, the more difficult it is to enter a long position "
+                       "without negative slippage."));
     mf.Message(keptText(mf, calculation, u", completed"));
 }
 

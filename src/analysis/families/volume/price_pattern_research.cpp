@@ -123,7 +123,8 @@ PatternRecognizerResult PatternRecognizer(QuintaroAnalysis& mf, int TimeSpan, do
         for (int x = TimeSpan; x <= n; ++x)
             if (result.Similarity[size_t(x)] >= Threshold) {
                 result.Matches.push_back(x);
-                mf.EmptyThreeArgumentHook(x, result.Name, QStringLiteral("Today Pattern Matches History Pattern"));
+                mf.EmptyThreeArgumentHook(x, result.Name,
+                                          QStringLiteral("Today Pattern Matches History Pattern"));
             }
     return result;
 }

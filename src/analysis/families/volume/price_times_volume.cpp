@@ -33,9 +33,11 @@ void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Pri
                                   "generated Results."));
     } else {
         mapResultFileDelimiter(Delimiter);
-        written = appendResultLineOf(mf, ResultFile, resultLineFileName(mf.aFileName), Delimiter, value.view());
+        written =
+            appendResultLineOf(mf, ResultFile, resultLineFileName(mf.aFileName), Delimiter, value.view());
     }
-    mf.showValueLabel(ValueLabel::IndicatorValue1, ValueText(u"Price Time Volume Value = ", LabelNumber(Result, 2), u" Price Volume"));
+    mf.showValueLabel(ValueLabel::IndicatorValue1,
+                      ValueText(u"Price Time Volume Value = ", LabelNumber(Result, 2), u" Price Volume"));
     if (written) mf.Message(QStringLiteral("Create Price x Volume List calculation, completed"));
 }
 

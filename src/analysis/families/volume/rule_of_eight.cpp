@@ -16,7 +16,8 @@ RuleOfEightSwing& lastSwing(QuintaroAnalysis& mf) {
 
 // One yellow level-mode line on the price scale from (x1, y1) to (x2, y2).
 void priceLine(QuintaroAnalysis& mf, double x1, double y1, double x2, double y2) {
-    PaintMultiLineArgs a = closesScaleArgs(mf, ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace));
+    PaintMultiLineArgs a =
+        closesScaleArgs(mf, ChartScaling::scaleWidth(mf.PeriodenCounter, mf.RightEdgeFreeSpace));
     a.RefLevelLineOnOff = -1;
     a.RefColorNumber = 14;
     a.RefDrawFrom = x1;

@@ -172,10 +172,10 @@ TEST_F(AngleOfDirection, EveryAngleAndTheRiseMatchOneAngleAtATime) {
         double precision, oscillatorDays;
         bool cents = false; // prices in whole cents that mostly stay put: lines meet the band edges
     };
-    const Run runs[] = {{1, 0, 0.3, 0},      {2, 1, 0.3, 5},          {9, 0, 0.5, 9},
-                        {9, 8, 0.3, 9},      {37, 36, 1, 3},          {64, 12, 0.2, 60},
-                        {150, 50, 0.3, 0},   {151, 7, 0, 40},         {300, 299, 2, 2},
-                        {513, 64, 0.4, 30},  {40, 60, 0.3, 10},       {200, 30, 0, 120, true},
+    const Run runs[] = {{1, 0, 0.3, 0},         {2, 1, 0.3, 5},    {9, 0, 0.5, 9},
+                        {9, 8, 0.3, 9},         {37, 36, 1, 3},    {64, 12, 0.2, 60},
+                        {150, 50, 0.3, 0},      {151, 7, 0, 40},   {300, 299, 2, 2},
+                        {513, 64, 0.4, 30},     {40, 60, 0.3, 10}, {200, 30, 0, 120, true},
                         {90, 20, 0.3, 70, true}};
     std::uniform_int_distribution<int> centStep(-1, 1), stay(0, 3);
     for (series::KernelVersion version : series::supportedKernelVersions()) {
@@ -208,7 +208,8 @@ TEST_F(AngleOfDirection, EveryAngleAndTheRiseMatchOneAngleAtATime) {
             double rise = 0;
             const double upper = run.precision + 100, lower = 100 - run.precision;
             const int n = run.days;
-            const int from = int(std::min(std::max(double(n) - run.oscillatorDays, double(run.span) + 1), n + 1.0));
+            const int from =
+                int(std::min(std::max(double(n) - run.oscillatorDays, double(run.span) + 1), n + 1.0));
             for (int p = from; p <= n; ++p) {
                 double best = 0;
                 for (int degrees = -89; degrees <= 89; ++degrees) {

@@ -212,14 +212,22 @@ TEST_F(CentredChannel, VariantsFollowTheirRowsRules) {
     using R = families::CeMAWRule;
     const auto rule = [&](R r, int t) {
         switch (r) {
-        case R::LowUnderLower: return mf->LowK[t] < lower[t];
-        case R::HighOverUpper: return mf->HighK[t] > upper[t];
-        case R::CloseUnderLower: return c(t) < lower[t];
-        case R::CloseOverUpper: return c(t) > upper[t];
-        case R::CloseUpThroughMiddle: return c(t) > middle[t] && c(t - 1) <= middle[t - 1];
-        case R::CloseDownOntoMiddle: return c(t) <= middle[t] && c(t - 1) > middle[t - 1];
-        case R::CloseDownThroughMiddle: return c(t) < middle[t] && c(t - 1) >= middle[t - 1];
-        case R::CloseBackUpOntoMiddle: return c(t) >= middle[t] && c(t - 1) < middle[t - 1];
+        case R::LowUnderLower:
+            return mf->LowK[t] < lower[t];
+        case R::HighOverUpper:
+            return mf->HighK[t] > upper[t];
+        case R::CloseUnderLower:
+            return c(t) < lower[t];
+        case R::CloseOverUpper:
+            return c(t) > upper[t];
+        case R::CloseUpThroughMiddle:
+            return c(t) > middle[t] && c(t - 1) <= middle[t - 1];
+        case R::CloseDownOntoMiddle:
+            return c(t) <= middle[t] && c(t - 1) > middle[t - 1];
+        case R::CloseDownThroughMiddle:
+            return c(t) < middle[t] && c(t - 1) >= middle[t - 1];
+        case R::CloseBackUpOntoMiddle:
+            return c(t) >= middle[t] && c(t - 1) < middle[t - 1];
         }
         return false;
     };
@@ -270,9 +278,9 @@ TEST_F(CentredChannel, LiveSystemKeepsItsPositionInTheFile) {
     evaluation::runSystem(*mf, live());
     EXPECT_EQ(marked(mf->signalArrays.OpenLongBuySignal), opens);
     EXPECT_EQ(marked(mf->signalArrays.CloseLongSellSignal), exits);
-    const QStringList expected = flag == 1 ? QStringList{"OpenLongPositionFlag", " 1", "OpenPositionPrice",
-                                                         vb::str(entry)}
-                                           : QStringList{"OpenLongPositionFlag", " 0"};
+    const QStringList expected =
+        flag == 1 ? QStringList{"OpenLongPositionFlag", " 1", "OpenPositionPrice", vb::str(entry)}
+                  : QStringList{"OpenLongPositionFlag", " 0"};
     EXPECT_EQ(conditionsLines(), expected);
     EXPECT_EQ(systems(results()), QStringList({"CeMAWChSTSLong6CKbCMAcTS3cPS45cSL15cInverted"}));
 }
@@ -350,8 +358,8 @@ TEST_F(CentredChannel, LiveRulesOfEveryPairAgreeWithAPlainLoop) {
 TEST_F(CentredChannel, OpenPositionCarriesOverToTheNextPriceFile) {
     // A position opened at 90 on an earlier file: the first day of a file trading near 100 is more
     // than 4.5 % up, so the system exits there without an entry of its own.
-    ASSERT_TRUE(platform::writeLinesAtomic(
-        conditionsPath(), {"OpenLongPositionFlag", " 1", "OpenPositionPrice", " 90"}));
+    ASSERT_TRUE(platform::writeLinesAtomic(conditionsPath(),
+                                           {"OpenLongPositionFlag", " 1", "OpenPositionPrice", " 90"}));
     setCloses(std::vector<double>(30, 100));
     evaluation::runSystem(*mf, live());
     EXPECT_TRUE(marked(mf->signalArrays.OpenLongBuySignal).empty());

@@ -129,7 +129,8 @@ TEST_F(ChannelFamiliesGoForAll, SecondFamiliesDrawAndFillTheEvaluatorForEachFile
     ASSERT_EQ(perFile.size(), 5);
     expectRowsPerFile(perFile);
     // Per file the chart part and the system each compute; the Keltner channels have no system.
-    for (const char* text : {"Pivot Point calculation, completed", "Centered MAW Channel 1 calculation, completed"})
+    for (const char* text :
+         {"Pivot Point calculation, completed", "Centered MAW Channel 1 calculation, completed"})
         EXPECT_EQ(shown.count(text), 4) << text;
     EXPECT_EQ(shown.count("Keltner Channels calculation, completed"), 2);
     // The live system's position file was written in the program folder.

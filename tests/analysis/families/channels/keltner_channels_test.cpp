@@ -107,11 +107,12 @@ TEST_F(Keltner, ChartPartMessagesAndDrawing) {
     const QImage indicator = mf->ScreenIndicator.image();
     mf->KeltnerChannelOnOff = 1;
     mainframe::runFamily(*mf, "KeltnerChannelsMainControl");
-    EXPECT_EQ(shown, QStringList({"Keltner Channels calculation ...", "Moving Average Weighted calculation ...",
-                                  "Moving Average Weighted calculation, completed",
-                                  "Moving Average Weighted calculation ...",
-                                  "Moving Average Weighted calculation, completed",
-                                  "Keltner Channels calculation, completed"}));
+    EXPECT_EQ(shown,
+              QStringList({"Keltner Channels calculation ...", "Moving Average Weighted calculation ...",
+                           "Moving Average Weighted calculation, completed",
+                           "Moving Average Weighted calculation ...",
+                           "Moving Average Weighted calculation, completed",
+                           "Keltner Channels calculation, completed"}));
     EXPECT_NE(mf->ScreenMain.image(), main);
     EXPECT_NE(mf->ScreenIndicator.image(), indicator);
     // No system runs: the evaluator gets no row.

@@ -89,12 +89,18 @@ TEST_F(WMAChannel, SystemsFollowTheirRowsRules) {
     using R = families::WMAChannelRule;
     const auto rule = [&](R r, int t) {
         switch (r) {
-        case R::CloseUpThroughUpper: return c(t) > upper[t] && c(t - 1) <= upper[t - 1];
-        case R::CloseUnderAverage: return c(t) < average[t];
-        case R::CloseDownThroughLower: return c(t) < lower[t] && c(t - 1) >= lower[t - 1];
-        case R::CloseOverAverage: return c(t) > average[t];
-        case R::HighOverUpper: return h(t) > upper[t];
-        case R::HighUnderUpper: return h(t) < upper[t];
+        case R::CloseUpThroughUpper:
+            return c(t) > upper[t] && c(t - 1) <= upper[t - 1];
+        case R::CloseUnderAverage:
+            return c(t) < average[t];
+        case R::CloseDownThroughLower:
+            return c(t) < lower[t] && c(t - 1) >= lower[t - 1];
+        case R::CloseOverAverage:
+            return c(t) > average[t];
+        case R::HighOverUpper:
+            return h(t) > upper[t];
+        case R::HighUnderUpper:
+            return h(t) < upper[t];
         }
         return false;
     };

@@ -4,9 +4,9 @@
 // family's working series is gone where the short file's run reads it.
 #include "analysis/evaluation/trading_system_table.h"
 #include "momentum_fixture.h"
-#include <gtest/gtest.h>
 #include <QStringList>
 #include <functional>
+#include <gtest/gtest.h>
 #include <span>
 #include <vector>
 

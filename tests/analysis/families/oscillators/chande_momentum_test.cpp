@@ -139,12 +139,13 @@ TEST_F(CmFamily, ChainEntryFollowsItsSwitches) {
     mainframe::runFamily(*mf, "ChandeMomentumMainControl");
     EXPECT_NE(mf->ScreenIndicator.image(), blank);
     EXPECT_DOUBLE_EQ(families::chandeMomentumOscillator(*mf)[10], referenceCm(
-                                                                   [&] {
-                                                                       std::vector<double> z = {0};
-                                                                       z.insert(z.end(), c.begin(), c.end());
-                                                                       return z;
-                                                                   }(),
-                                                                   5, 10));
+                                                                      [&] {
+                                                                          std::vector<double> z = {0};
+                                                                          z.insert(z.end(), c.begin(),
+                                                                                   c.end());
+                                                                          return z;
+                                                                      }(),
+                                                                      5, 10));
 }
 
 TEST_F(CmFamily, SpanAsLongAsTheDataDrawsNothing) {

@@ -17,7 +17,8 @@ protected:
     void calculate(double span, int16_t drawSmoothed = 0, int16_t drawCci = 0) {
         std::fill(cci.begin(), cci.end(), 0);
         std::fill(smoothed.begin(), smoothed.end(), 0);
-        families::CommodityChannelIndexCalculation(*mf, 1, span, 100, 0, -100, cci, smoothed, drawSmoothed, drawCci);
+        families::CommodityChannelIndexCalculation(*mf, 1, span, 100, 0, -100, cci, smoothed, drawSmoothed,
+                                                   drawCci);
     }
     // The index as a plain loop: typical price, its average over the window (summed from the newest
     // day back, as the shared average does), the mean absolute deviation from that average.
@@ -43,7 +44,8 @@ protected:
         std::vector<Bar> bars;
         for (int d = 1; d <= days; ++d) {
             const double mid = 50 + 7 * std::sin(d * 0.17) + 2.5 * std::sin(d * 0.9);
-            bars.push_back({mid, mid + 1 + 0.3 * (d % 3), mid - 1 - 0.2 * (d % 4), mid + 0.6 * std::sin(d * 1.3)});
+            bars.push_back(
+                {mid, mid + 1 + 0.3 * (d % 3), mid - 1 - 0.2 * (d % 4), mid + 0.6 * std::sin(d * 1.3)});
         }
         setBars(bars);
     }
@@ -141,8 +143,8 @@ TEST_F(CciFamily, SwitchesDrawingAndShortData) {
 // Each row's rules written out over a reference index.
 std::pair<std::vector<int>, std::vector<int>> expectedMarks(const families::CCISystemParameters& p,
                                                             const std::vector<double>& c,
-                                                            const std::vector<double>& close, int span, double up,
-                                                            double down) {
+                                                            const std::vector<double>& close, int span,
+                                                            double up, double down) {
     std::vector<int> opens, closes;
     const int n = static_cast<int>(c.size()) - 1;
     const auto upX = [&](double l, int i) { return c[i - 1] < l && c[i] >= l; };

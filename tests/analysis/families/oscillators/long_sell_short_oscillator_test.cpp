@@ -29,7 +29,8 @@ protected:
                 lo = std::min(lo, mf->LowK[d]);
             }
             const double range = hi - lo == 0 ? 0.5 : hi - lo;
-            out[t] = std::clamp(((hi - mf->OpenK[t - 4]) + (mf->CloseK[t] - lo)) / (2 * range) * 100, 0.0, 100.0);
+            out[t] =
+                std::clamp(((hi - mf->OpenK[t - 4]) + (mf->CloseK[t] - lo)) / (2 * range) * 100, 0.0, 100.0);
         }
         return out;
     }
@@ -46,7 +47,8 @@ protected:
 };
 
 TEST_F(LssoFamily, WorkedCasesAndClamping) {
-    setBars({{10, 12, 10, 11}, {11, 13, 10.5, 12}, {12, 14, 11, 13}, {13, 13.5, 12, 12.5}, {12.5, 13, 11.5, 12}});
+    setBars(
+        {{10, 12, 10, 11}, {11, 13, 10.5, 12}, {12, 14, 11, 13}, {13, 13.5, 12, 12.5}, {12.5, 13, 11.5, 12}});
     calculate(2);
     // Highest 14, lowest 10: (14 - 10) + (12 - 10) over 2 x 4: 75.
     EXPECT_EQ(lsso[5], 75);
@@ -127,7 +129,8 @@ TEST_F(LssoFamily, AnAverageSpanItCannotUseLeavesTheOscillatorAndItsLevels) {
         double span;
         bool formed;
     };
-    for (const Case c : {Case{0, false}, Case{-3, false}, Case{0.4, false}, Case{2.5, true}, Case{14.5, true}}) {
+    for (const Case c :
+         {Case{0, false}, Case{-3, false}, Case{0.4, false}, Case{2.5, true}, Case{14.5, true}}) {
         SCOPED_TRACE(c.span);
         mf->LSSOMAWTimeSpan = c.span;
         mf->ScreenIndicator.cls();
@@ -163,7 +166,8 @@ TEST_F(LssoFamily, TheChainEntryRunsTheLiveSystemsByTheirOwnSwitch) {
     // Systems on, chart off: both live systems run with their own fixed parameters.
     mf->LSSOStaticTradingSystemOnOff = 1;
     mainframe::runFamily(*mf, "LongSellShortOscilatorMainControl");
-    EXPECT_EQ(systems(results()), QStringList({"LSSOSTSLong2", "LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted"}));
+    EXPECT_EQ(systems(results()),
+              QStringList({"LSSOSTSLong2", "LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted"}));
     EXPECT_EQ(shown.last(), "LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted calculation, completed");
     // Fewer than 26 days: no signal, still evaluated.
     wavyBars(20);
@@ -197,14 +201,15 @@ TEST_F(LssoFamily, SystemsAgreeWithTheirRulesWrittenOut) {
         double a, b, profit, loss;
         bool dispatched;
     };
-    const Row rows[] = {{"LSSOSTSLong2", Rules::LevelMarks, 50, 90, 0, 0, true},
-                        {"LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted", Rules::LevelInverted, 50, 90, 5, -1.5, true},
-                        {"LSSOSTSLong2Level30", Rules::LevelMarks, 30, 70, 0, 0, false},
-                        {"LSSOSTSLong2Level30Inverted", Rules::LevelInverted, 30, 70, 3, -3, false},
-                        {"LSSOSTSLong2Level70", Rules::LevelMarks, 70, 90, 0, 0, false},
-                        {"LSSOSTSLong2Level70Inverted", Rules::LevelInverted, 70, 90, 3, -2, false},
-                        {"LSSOSTSLongMAWCross", Rules::AverageMarks, 0, 0, 0, 0, false},
-                        {"LSSOSTSLongMAWCrossInverted", Rules::AverageInvertedMarks, 0, 0, 0, 0, false}};
+    const Row rows[] = {
+        {"LSSOSTSLong2", Rules::LevelMarks, 50, 90, 0, 0, true},
+        {"LSSOSTSLong2BB50SS90SS50PSp5SLm1p5Inverted", Rules::LevelInverted, 50, 90, 5, -1.5, true},
+        {"LSSOSTSLong2Level30", Rules::LevelMarks, 30, 70, 0, 0, false},
+        {"LSSOSTSLong2Level30Inverted", Rules::LevelInverted, 30, 70, 3, -3, false},
+        {"LSSOSTSLong2Level70", Rules::LevelMarks, 70, 90, 0, 0, false},
+        {"LSSOSTSLong2Level70Inverted", Rules::LevelInverted, 70, 90, 3, -2, false},
+        {"LSSOSTSLongMAWCross", Rules::AverageMarks, 0, 0, 0, 0, false},
+        {"LSSOSTSLongMAWCrossInverted", Rules::AverageInvertedMarks, 0, 0, 0, 0, false}};
     const auto table = families::longSellShortOscillatorTradingSystems;
     ASSERT_EQ(table.size(), 8u);
     QStringList names;

@@ -14,8 +14,8 @@ protected:
     void calculate(double span, double mawSpan, int16_t smooth = 0, int16_t draw = 0) {
         std::fill(mfi.begin(), mfi.end(), 0);
         std::fill(average.begin(), average.end(), 0);
-        families::MoneyFlowIndexCalculation(*mf, 1, smooth, 80, 50, 20, mfi, average, mf->HighK, mf->LowK, mf->CloseK,
-                                            span, mawSpan, draw);
+        families::MoneyFlowIndexCalculation(*mf, 1, smooth, 80, 50, 20, mfi, average, mf->HighK, mf->LowK,
+                                            mf->CloseK, span, mawSpan, draw);
     }
     // The index as a plain loop, before its first two days are forced.
     std::vector<double> reference(int span) const {
@@ -99,7 +99,8 @@ TEST_F(MfiFamily, UnusableSpansShortDataAndSwitches) {
     wavyBars(40);
     for (auto [span, maw] : {std::pair{0.0, 8.0}, {2.5, 8.0}, {-1.0, 8.0}, {14.0, 0.0}, {14.0, 1.5}}) {
         calculate(span, maw, 0, 1);
-        EXPECT_TRUE(std::all_of(mfi.begin(), mfi.end(), [](double v) { return v == 0; })) << span << " " << maw;
+        EXPECT_TRUE(std::all_of(mfi.begin(), mfi.end(), [](double v) { return v == 0; }))
+            << span << " " << maw;
         EXPECT_EQ(shown.last(), "Money Flow Index calculation: span out of range");
     }
     // A span longer than the data: no index, the level lines are drawn.
@@ -136,7 +137,8 @@ TEST_F(MfiFamily, SystemsAgreeWithTheirRulesWrittenOut) {
         std::vector<int> expectedOpens, expectedCloses;
         for (int t = 31; t <= 400; ++t) {
             const bool rise = x[t] > m[t] && x[t - 1] <= m[t - 1];
-            const bool fall = r == 0 ? x[t] <= m[t] && x[t - 1] > m[t - 1] : x[t] < m[t] && x[t - 1] >= m[t - 1];
+            const bool fall =
+                r == 0 ? x[t] <= m[t] && x[t - 1] > m[t - 1] : x[t] < m[t] && x[t - 1] >= m[t - 1];
             if (r == 0 ? rise : fall) expectedOpens.push_back(t);
             if (r == 0 ? fall : rise) expectedCloses.push_back(t);
         }
@@ -153,7 +155,7 @@ TEST_F(MfiFamily, RuleScanFindsItsPatternsAndTheBestTrigger) {
     mf->MoneyFlowIndexTimeSpan = 3;
     std::vector<double> index(25001, 60);
     index[4] = 40, index[5] = 40, index[6] = 50; // SYS1 on day 6 (and SYS2, as 50 >= 45)
-    index[10] = 3; // 60, 60, 3: SYS3, SYS5, SYS6 and SYS8 on day 10
+    index[10] = 3;                               // 60, 60, 3: SYS3, SYS5, SYS6 and SYS8 on day 10
     auto hits = families::MFIRuleScanCalculation(*mf, index);
     QStringList found;
     for (const auto& h : hits)
@@ -204,8 +206,11 @@ TEST_F(MfiFamily, HistogramBarsAndSingleModelFilter) {
         int16_t start, expected;
     };
     // Share of q: 70 / (100 / 100) = 70 %.
-    const Case cases[] = {{up, 60, 50, 0, -1}, {up, 75, 70, -1, 0}, {up, 75, 65, 5, 5},
-                          {down, 60, 75, 0, 0}, {down, 80, 70, 0, -1}};
+    const Case cases[] = {{up, 60, 50, 0, -1},
+                          {up, 75, 70, -1, 0},
+                          {up, 75, 65, 5, 5},
+                          {down, 60, 75, 0, 0},
+                          {down, 80, 70, 0, -1}};
     mf->SingleModelFilterOnOff = 1;
     for (const Case& c : cases) {
         int16_t result = c.start;

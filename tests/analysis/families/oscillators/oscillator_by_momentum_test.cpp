@@ -18,8 +18,9 @@ protected:
                    int16_t smooth = 1) {
         std::fill(obm.begin(), obm.end(), 0);
         std::fill(smoothed.begin(), smoothed.end(), 0);
-        families::OscillatorByMomentumCalculation(*mf, 1, span, mf->PeriodenCounter, mf->CloseK, obm, smoothed,
-                                                  trend, smooth, upper, 2, drawObm, drawSmoothed, 11, 12);
+        families::OscillatorByMomentumCalculation(*mf, 1, span, mf->PeriodenCounter, mf->CloseK, obm,
+                                                  smoothed, trend, smooth, upper, 2, drawObm, drawSmoothed,
+                                                  11, 12);
     }
     static bool allZero(const std::vector<double>& v) {
         return std::all_of(v.begin(), v.end(), [](double x) { return x == 0; });
@@ -107,8 +108,8 @@ TEST_F(ObmFamily, UnusableSpansShortDataAndSwitches) {
     EXPECT_EQ(shown.last(), "Oscillator By Momentum calculation, completed");
 
     shown.clear();
-    families::OscillatorByMomentumCalculation(*mf, 0, 10, 30, mf->CloseK, obm, smoothed, trend, 1, 2, 2, 1, 1, 11,
-                                              12);
+    families::OscillatorByMomentumCalculation(*mf, 0, 10, 30, mf->CloseK, obm, smoothed, trend, 1, 2, 2, 1, 1,
+                                              11, 12);
     EXPECT_TRUE(shown.isEmpty());
 
     // The band follows the standard deviation: a wider multiple moves the upper line.

@@ -77,8 +77,7 @@ TEST_F(OscillatorsGoForAll, EveryFamilySwitchedOnFillsTheEvaluatorPerFile) {
           "Chande Momentum calculation, completed", "Stochaistic calculation, completed",
           "WilliamsR calculation, completed", "Relative Vigor Index calculation, completed",
           "Commodity channel index, completed", "Oscillator By Momentum calculation, completed",
-          "Money Flow Index calculation, completed",
-          "Long Sell Short Oscilator calculation, completed"})
+          "Money Flow Index calculation, completed", "Long Sell Short Oscilator calculation, completed"})
         EXPECT_TRUE(shown.contains(text)) << text;
     // The systems traded: some result row has trades.
     bool traded = false;

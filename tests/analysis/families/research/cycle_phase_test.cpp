@@ -1,6 +1,6 @@
 #include "analysis/families/research/cycle_phase.h"
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -9,11 +9,16 @@ using namespace families::cycles;
 
 TEST(CyclePhase, AngleOfTheVectorInEachQuadrant) {
     // |Q| = |I| gives 45 degrees; the quadrant then places it.
-    struct Case { double i, q, expected; };
+    struct Case {
+        double i, q, expected;
+    };
     const Case cases[] = {
-        {2, 2, 45}, {-2, 2, 135}, {-2, -2, 225}, {2, -2, 315},
-        {0, 2, 0},          // no in-phase part: the angle stays 0, and 0 corrects nothing
-        {-2, 0, 0},         // a quadrature of exactly 0 makes no correction
+        {2, 2, 45},
+        {-2, 2, 135},
+        {-2, -2, 225},
+        {2, -2, 315},
+        {0, 2, 0},  // no in-phase part: the angle stays 0, and 0 corrects nothing
+        {-2, 0, 0}, // a quadrature of exactly 0 makes no correction
         {1, std::sqrt(3.0), 60},
     };
     for (const Case& c : cases) {

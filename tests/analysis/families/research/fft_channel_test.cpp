@@ -453,8 +453,10 @@ TEST_F(FFTChannel, SummedCyclesGiveTheBitsOfEachCutOffCalculatedAlone) {
             FFTChannelCalculation(*mf, cutOff, output);
             for (int d = 1; d <= n; ++d)
                 sum[size_t(d)] = sum[size_t(d)] + output[size_t(d)];
-            upper.assign(families::fftUpperChannel(*mf).begin(), families::fftUpperChannel(*mf).begin() + n + 1);
-            lower.assign(families::fftLowerChannel(*mf).begin(), families::fftLowerChannel(*mf).begin() + n + 1);
+            upper.assign(families::fftUpperChannel(*mf).begin(),
+                         families::fftUpperChannel(*mf).begin() + n + 1);
+            lower.assign(families::fftLowerChannel(*mf).begin(),
+                         families::fftLowerChannel(*mf).begin() + n + 1);
         }
         for (int d = 2; d <= n; ++d)
             sum[size_t(d)] = sum[size_t(d)] / 24;
@@ -463,8 +465,10 @@ TEST_F(FFTChannel, SummedCyclesGiveTheBitsOfEachCutOffCalculatedAlone) {
         const std::span<const double> summed = families::cycleFFTSummiertSeries(*mf);
         for (int d = 1; d <= n; ++d) {
             ASSERT_TRUE(sameBits(summed[size_t(d)], sum[size_t(d)])) << n << " day " << d;
-            ASSERT_TRUE(sameBits(families::fftUpperChannel(*mf)[size_t(d)], upper[size_t(d)])) << n << " " << d;
-            ASSERT_TRUE(sameBits(families::fftLowerChannel(*mf)[size_t(d)], lower[size_t(d)])) << n << " " << d;
+            ASSERT_TRUE(sameBits(families::fftUpperChannel(*mf)[size_t(d)], upper[size_t(d)]))
+                << n << " " << d;
+            ASSERT_TRUE(sameBits(families::fftLowerChannel(*mf)[size_t(d)], lower[size_t(d)]))
+                << n << " " << d;
         }
     }
 }
@@ -473,9 +477,10 @@ TEST_F(FFTChannel, SummedCyclesGiveTheBitsOfEachCutOffCalculatedAlone) {
 // later transform of the same input, bit for bit, takes that spectrum instead of transforming again:
 // the summed cycles after the channel's run, and the channel after the summed cycles. Whatever
 // changed between the two runs, every result has the bits of each cut-off calculated alone with the
-// summed cycles off, where every call transforms the closes. The changes reach single elements of the input: the newest close, the close that
-// also makes the pad, a zero whose sign turns, the last element of a transform the days fill whole,
-// one day fewer (the pad moves in) and one day more (a transform of twice the length).
+// summed cycles off, where every call transforms the closes. The changes reach single elements of the input:
+// the newest close, the close that also makes the pad, a zero whose sign turns, the last element of a
+// transform the days fill whole, one day fewer (the pad moves in) and one day more (a transform of twice the
+// length).
 TEST_F(FFTChannel, ATransformOfTheSameInputTakesTheKeptSpectrumAndAnyOtherTransformsAnew) {
     const auto up = [](double& close) { close = close + 1; };
     const struct {

@@ -19,7 +19,8 @@ TEST_F(ShortFileAfterLong, StudiesSeeOnlyTheirOwnFile) {
              return std::vector{s.period.first(days), s.phase.first(days), s.alpha.first(days),
                                 s.histogram.first(days)};
          }},
-        {"Optimal tracking filter", [](QuintaroAnalysis& a) { a.OptimalTrackingFilterChartIndicatorOnOff = 1; },
+        {"Optimal tracking filter",
+         [](QuintaroAnalysis& a) { a.OptimalTrackingFilterChartIndicatorOnOff = 1; },
          [](QuintaroAnalysis& a) { families::OptimalTrackingFilterChart(a); },
          [](QuintaroAnalysis& a) {
              const families::OTFChannel c = families::optimalTrackingFilterChannel(a);

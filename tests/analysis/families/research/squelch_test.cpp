@@ -138,7 +138,8 @@ TEST_F(Squelch, MedianLabelRoundsHalvesToEven) {
         const char* text;
     };
     for (const Case c : {Case{17.125, " 17.12"}, {0.375, " .38"}, {3, " 3"}, {18.5, " 18.5"}, {0, " 0"}})
-        EXPECT_EQ(families::squelchMedianText(c.median).text(), "Squelch Median = " + QString(c.text) + kSentence)
+        EXPECT_EQ(families::squelchMedianText(c.median).text(),
+                  "Squelch Median = " + QString(c.text) + kSentence)
             << c.median;
 }
 
@@ -154,7 +155,8 @@ TEST_F(Squelch, SwitchesAndDrawing) {
     mainframe::runFamily(*mf, "SquelchMainControl");
     EXPECT_EQ(shown, QStringList({"Squelch calculation ...", "Squelch calculation, completed"}));
     const PlainSquelch expected = plainSquelch(*mf, 200, 20, 15);
-    EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue1).text, families::squelchMedianText(expected.median).text());
+    EXPECT_EQ(mf->valueLabel(ValueLabel::IndicatorValue1).text,
+              families::squelchMedianText(expected.median).text());
     EXPECT_TRUE(mf->valueLabel(ValueLabel::IndicatorValue1).visible);
     for (int colour : {2, 4, 14, 15})
         EXPECT_TRUE(shows(mf->ScreenIndicator, colour)) << colour;

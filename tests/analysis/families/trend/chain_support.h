@@ -3,11 +3,10 @@
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include "test_support.h"
-#include <QDir>
 #include <QByteArray>
+#include <QDir>
 #include <QStringList>
 #include <cmath>
-
 
 // The SystemNames of a systems table's dispatched rows, in order.
 template <class Table> void appendDispatched(QStringList& names, Table table) {

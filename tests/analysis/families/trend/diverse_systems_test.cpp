@@ -35,8 +35,8 @@ struct Marks {
 };
 
 // The rows' rules as a plain loop: flag, entry, exit, profit stop, stop loss.
-Marks referenceRun(const std::vector<double>& c, const std::vector<double>& rsi, const DiverseTradingSystem& row,
-                   int n) {
+Marks referenceRun(const std::vector<double>& c, const std::vector<double>& rsi,
+                   const DiverseTradingSystem& row, int n) {
     const auto s9 = plainAverage(c, 9), s21 = plainAverage(c, 21), s26 = plainAverage(c, 26),
                s50 = plainAverage(c, 50), s52 = plainAverage(c, 52);
     Marks m;
@@ -46,18 +46,30 @@ Marks referenceRun(const std::vector<double>& c, const std::vector<double>& rsi,
     for (int t = p.firstBar; t <= n; ++t) {
         bool in = false, out = false;
         switch (p.rules) {
-        case DiverseRules::CloseAboveSma26: in = c[t] > s26[t]; out = c[t] <= s26[t]; break;
-        case DiverseRules::CloseAboveSma26Delayed: in = c[t - 2] > s26[t - 2]; out = !in; break;
+        case DiverseRules::CloseAboveSma26:
+            in = c[t] > s26[t];
+            out = c[t] <= s26[t];
+            break;
+        case DiverseRules::CloseAboveSma26Delayed:
+            in = c[t - 2] > s26[t - 2];
+            out = !in;
+            break;
         case DiverseRules::CloseBelowSma26Delayed50:
             in = c[t - 2] < s26[t - 2] && c[t] > s50[t];
             out = c[t - 2] >= s26[t - 2];
             break;
-        case DiverseRules::RsiBelow35AboveSma50: in = rsi[t] < 35 && c[t] > s50[t]; out = rsi[t] > 60; break;
+        case DiverseRules::RsiBelow35AboveSma50:
+            in = rsi[t] < 35 && c[t] > s50[t];
+            out = rsi[t] > 60;
+            break;
         case DiverseRules::TripleSma:
             in = s9[t] > s26[t] && s26[t] > s52[t];
             out = s9[t] < s26[t] && s9[t] > s52[t];
             break;
-        case DiverseRules::CloseAboveSma21Band: in = c[t] > s21[t] * 1.025; out = c[t] < s21[t]; break;
+        case DiverseRules::CloseAboveSma21Band:
+            in = c[t] > s21[t] * 1.025;
+            out = c[t] < s21[t];
+            break;
         }
         if (!longNow && in) {
             m.opens.push_back(t);
@@ -168,7 +180,8 @@ TEST_F(DiverseSystems, TableDispatchAndSwitch) {
         (row.dispatched ? dispatched : idle) << row.SystemName;
     EXPECT_EQ(dispatched, (QStringList{"MTSLong1cCKbSMA", "MTSLong1cCKbSMADelayed",
                                        "MTSLong1cCKbSMADelayedInvertedMitFilter", "PatternClosekSTSLong1"}));
-    EXPECT_EQ(idle, (QStringList{"DiverseRSIFilterSystem", "DiverseTripleSMASystem", "DiverseSMABandSystem"}));
+    EXPECT_EQ(idle,
+              (QStringList{"DiverseRSIFilterSystem", "DiverseTripleSMASystem", "DiverseSMABandSystem"}));
 
     // 20 days: below every row's first day. Off: nothing at all.
     setCloses(std::vector<double>(20, 10.0));

@@ -39,8 +39,8 @@ protected:
     std::vector<double> st = std::vector<double>(25001, 0.0);
     void calc(double from, double to) {
         std::fill(st.begin(), st.end(), 0.0);
-        families::SlopeTrendCalculation(*mf, 1, "Slope Trend Chart Indicator ", from, to, st, 0, 80, 0, 50, 0, 20,
-                                        0, 0);
+        families::SlopeTrendCalculation(*mf, 1, "Slope Trend Chart Indicator ", from, to, st, 0, 80, 0, 50, 0,
+                                        20, 0, 0);
     }
     std::vector<int> opens() const { return marked(mf->signalArrays.OpenLongBuySignal); }
     std::vector<int> exits() const { return marked(mf->signalArrays.CloseLongSellSignal); }
@@ -140,14 +140,14 @@ TEST_F(SlopeTrend, RulesCompareExactlyAsWritten) {
         bool holds;
     };
     const Case cases[] = {
-        {SlopeRule::UpThrough20, 20, 20.5, true},   {SlopeRule::UpThrough20, 19, 20, false},
-        {SlopeRule::AtOrBelow20, 50, 20, true},     {SlopeRule::AtOrBelow20, 0, 20.1, false},
-        {SlopeRule::OffTheTop, 100, 99, true},      {SlopeRule::OffTheTop, 99, 50, false},
-        {SlopeRule::UpToTheTop, 98, 99, true},      {SlopeRule::UpToTheTop, 99, 100, false},
-        {SlopeRule::UpThrough1, 1, 2, true},        {SlopeRule::UpThrough1, 1, 1, false},
-        {SlopeRule::DownThrough99, 99, 98, true},   {SlopeRule::DownThrough50, 50, 50, false},
-        {SlopeRule::DownThrough20, 25, 19, true},   {SlopeRule::DownTo1, 2, 1, true},
-        {SlopeRule::DownTo1, 1, 0, false},          {SlopeRule::None, 0, 100, false},
+        {SlopeRule::UpThrough20, 20, 20.5, true}, {SlopeRule::UpThrough20, 19, 20, false},
+        {SlopeRule::AtOrBelow20, 50, 20, true},   {SlopeRule::AtOrBelow20, 0, 20.1, false},
+        {SlopeRule::OffTheTop, 100, 99, true},    {SlopeRule::OffTheTop, 99, 50, false},
+        {SlopeRule::UpToTheTop, 98, 99, true},    {SlopeRule::UpToTheTop, 99, 100, false},
+        {SlopeRule::UpThrough1, 1, 2, true},      {SlopeRule::UpThrough1, 1, 1, false},
+        {SlopeRule::DownThrough99, 99, 98, true}, {SlopeRule::DownThrough50, 50, 50, false},
+        {SlopeRule::DownThrough20, 25, 19, true}, {SlopeRule::DownTo1, 2, 1, true},
+        {SlopeRule::DownTo1, 1, 0, false},        {SlopeRule::None, 0, 100, false},
     };
     for (const Case& c : cases) {
         const double a[] = {c.before, c.now};

@@ -47,7 +47,8 @@ TEST_F(TrendScore, WorkedCases) {
     // Rising closes, back shift 2: every earlier close lies below, the count is T + 1 = 4 from day 6.
     setCloses({1, 2, 3, 4, 5, 6, 7, 8});
     ASSERT_TRUE(calc(3, 2));
-    EXPECT_EQ(std::vector<double>(s.begin(), s.begin() + 9), (std::vector<double>{0, 0, 0, 0, 0, 0, 100, 100, 100}));
+    EXPECT_EQ(std::vector<double>(s.begin(), s.begin() + 9),
+              (std::vector<double>{0, 0, 0, 0, 0, 0, 100, 100, 100}));
     // Back shift 0: the day itself is in the window and counts 0, so the top count is T.
     ASSERT_TRUE(calc(3, 0));
     EXPECT_EQ(s[4], 100);
@@ -55,7 +56,8 @@ TEST_F(TrendScore, WorkedCases) {
     // (close 6) against 5, 5, 7: +1 +1 -1 = 1; day 6 (close 2) against 6, 5, 5: -3. Highest 1.
     setCloses({3, 7, 5, 5, 6, 2});
     ASSERT_TRUE(calc(2, 1));
-    EXPECT_EQ(std::vector<double>(s.begin() + 1, s.begin() + 7), (std::vector<double>{0, 0, 0, 0, 100, -300}));
+    EXPECT_EQ(std::vector<double>(s.begin() + 1, s.begin() + 7),
+              (std::vector<double>{0, 0, 0, 0, 100, -300}));
     // A plain loop over a longer history, several windows.
     const auto c = wavyTenths(300);
     setCloses(c);
@@ -85,15 +87,15 @@ TEST_F(TrendScore, NoPositiveCountAndUnusableWindows) {
 
 TEST_F(TrendScore, SystemNameAndTrades) {
     const auto& row = families::trendScoreTradingSystems[0];
-    EXPECT_EQ(families::trendScoreSystemName(row.SystemName, row.parameters),
-              "TrendScoreSTSLong1TSTimeSpan= 24;TSBackShift= 2;TSBuyLevel= 25;TSSellLevel= 96;ProfitStopOnOff= 1;"
-              "ProfitStop= 2.4;StopLossOnOff= 0;StopLoss= 0;");
+    EXPECT_EQ(
+        families::trendScoreSystemName(row.SystemName, row.parameters),
+        "TrendScoreSTSLong1TSTimeSpan= 24;TSBackShift= 2;TSBuyLevel= 25;TSSellLevel= 96;ProfitStopOnOff= 1;"
+        "ProfitStop= 2.4;StopLossOnOff= 0;StopLoss= 0;");
     const auto c = wavyTenths(400);
     setCloses(c);
     std::vector<double> k(mf->CloseK.begin(), mf->CloseK.end());
-    for (const TrendScoreParameters& p :
-         {row.parameters, TrendScoreParameters{10, 10, 40, 60, 0, 0, 1, -1.5},
-          TrendScoreParameters{5, 0, 10, 90, 1, 1.5, 1, -2}}) {
+    for (const TrendScoreParameters& p : {row.parameters, TrendScoreParameters{10, 10, 40, 60, 0, 0, 1, -1.5},
+                                          TrendScoreParameters{5, 0, 10, 90, 1, 1.5, 1, -2}}) {
         const auto sc = plainScore(k, int(p.TimeSpan), int(p.BackShift), 400);
         std::vector<int> o, x;
         bool held = false;

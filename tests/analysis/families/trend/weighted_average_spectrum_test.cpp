@@ -127,8 +127,8 @@ TEST_F(SpectrumFamily, FailedAverageAddsZeroAfterTheSystemRan) {
     struct Case {
         double span1, span2, span3;
     };
-    for (const Case k : {Case{0.4, 20, 40}, Case{0.5, 20, 40}, Case{0, 20, 40}, Case{5, 0.4, 40},
-                         Case{5, 20, 0.4}}) {
+    for (const Case k :
+         {Case{0.4, 20, 40}, Case{0.5, 20, 40}, Case{0, 20, 40}, Case{5, 0.4, 40}, Case{5, 20, 0.4}}) {
         SCOPED_TRACE(testing::Message() << k.span1 << " " << k.span2 << " " << k.span3);
         mf->MAWSpectrum1TimeSpan = k.span1;
         mf->MAWSpectrum2TimeSpan = k.span2;

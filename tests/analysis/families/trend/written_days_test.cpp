@@ -1,7 +1,7 @@
 // The families keep their series between files and zero only the days an earlier calculation
-// wrote, or none where every day read is written again. A short file after a long one must then see exactly what it sees after another short
-// file: the same pictures, labels, signals and, where a series is shown to others, the same
-// values on every day, zeros past its own days included.
+// wrote, or none where every day read is written again. A short file after a long one must then see exactly
+// what it sees after another short file: the same pictures, labels, signals and, where a series is shown to
+// others, the same values on every day, zeros past its own days included.
 #include "../momentum/momentum_fixture.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/weighted_average_channel.h"

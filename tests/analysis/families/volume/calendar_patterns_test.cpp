@@ -47,14 +47,14 @@ TEST_F(CalendarPatterns, ProjectionBeyondTheNewestDayFollowsTheCalendar) {
         const double date = x <= 500 ? mf->DatumK[x] : mf->DatumK[500] + double(x - 500);
         const int month = vb::month(date);
         const bool green = month == 3 || month == 8 || month == 12;
-        const bool red = month == 10 || month == 11 ||
-                         (month == 1 && vb::day(date) <= 10);
+        const bool red = month == 10 || month == 11 || (month == 1 && vb::day(date) <= 10);
         EXPECT_EQ(marks.MonthMark[x], green ? 1 : 0) << x;
         EXPECT_EQ(marks.TurnOfYearMark[x], red ? 1 : 0) << x;
         EXPECT_FALSE(marks.MonthMark[x] >= 1 && marks.TurnOfYearMark[x] >= 1) << x;
     }
     EXPECT_FALSE(blank(mf->ScreenMain));
-    EXPECT_EQ(shown, QStringList({"Seasonal Pattern calculation ...", "Seasonal Pattern calculation, completed"}));
+    EXPECT_EQ(shown,
+              QStringList({"Seasonal Pattern calculation ...", "Seasonal Pattern calculation, completed"}));
 }
 
 TEST_F(CalendarPatterns, TurnOfTheYearAndSwitch) {
@@ -67,7 +67,7 @@ TEST_F(CalendarPatterns, TurnOfTheYearAndSwitch) {
     mf->SeasonalPatternChartIndicatorOnOff = 1;
     families::SeasonalPatternMainControl(*mf);
     const families::SeasonalMarks marks = families::seasonalPatternMarks(*mf);
-    EXPECT_EQ(markedPositions(marks.MonthMark, 1, 60), range(1, 9));    // 23..31 December
+    EXPECT_EQ(markedPositions(marks.MonthMark, 1, 60), range(1, 9));        // 23..31 December
     EXPECT_EQ(markedPositions(marks.TurnOfYearMark, 1, 60), range(10, 19)); // 1..10 January
     EXPECT_FALSE(blank(mf->ScreenMain));
     // The chain runs it as its own step.
@@ -167,7 +167,7 @@ TEST_F(CalendarPatterns, BarsSharingPixelColumnsShowAsIfEveryOneWereDrawn) {
 TEST_F(CalendarPatterns, ThursdaysClosingAtTheirLowAreMarkedAndNotEvaluated) {
     setCloses(wavyCloses(31)); // 1 to 31 January 2020; Thursdays are days 2, 9, 16, 23 and 30
     mf->LowK[16] = mf->CloseK[16] - 0.01;
-    mf->HighK[23] = mf->CloseK[23] + 1; // the high plays no part
+    mf->HighK[23] = mf->CloseK[23] + 1;                     // the high plays no part
     evaluation::writeSignal(*mf, "CloseLongSellSignal", 5); // marks already there stay
     shown.clear();
     families::ThursdayCloseLowFridayLateRally(*mf);

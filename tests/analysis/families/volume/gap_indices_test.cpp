@@ -11,12 +11,12 @@ protected:
     bool visible(ValueLabel l) const { return mf->valueLabel(l).visible; }
     void setGapBars() {
         setBars({
-            {10, 11, 9, 10},        // 1
-            {12.2, 13, 12, 12.5},   // 2: up gap, measured from the close 10 to the low 12: 20 %
-            {10.8, 11, 10, 10.5},   // 3: down gap from the close 12.5 to the high 11: 12 %
-            {11.2, 12, 11, 11.5},   // 4: low equals the previous high: no gap
-            {10.6, 11, 10, 10.5},   // 5: high equals the previous low: no gap
-            {14, 15, 13.8, 14.5},   // 6: up gap (13.8 - 10.5) / .105
+            {10, 11, 9, 10},      // 1
+            {12.2, 13, 12, 12.5}, // 2: up gap, measured from the close 10 to the low 12: 20 %
+            {10.8, 11, 10, 10.5}, // 3: down gap from the close 12.5 to the high 11: 12 %
+            {11.2, 12, 11, 11.5}, // 4: low equals the previous high: no gap
+            {10.6, 11, 10, 10.5}, // 5: high equals the previous low: no gap
+            {14, 15, 13.8, 14.5}, // 6: up gap (13.8 - 10.5) / .105
         });
     }
 };
@@ -99,8 +99,8 @@ TEST_F(GapIndices, OpenToLowPercentsMarksAndLabels) {
     clearScreens();
     families::FromOpenToLowIndexCalculation(*mf, 1, 1, 5, -0.1, 1, 1);
     const families::OpenToLowResult r = families::openToLowResult(*mf);
-    const std::vector<double> percent = {0, (9.5 - 10) / (10.0 / 100), 0, (9.995 - 10) / (10.0 / 100), 0,
-                                         (19.9 - 20) / (20.0 / 100)};
+    const std::vector<double> percent = {0, (9.5 - 10) / (10.0 / 100), 0, (9.995 - 10) / (10.0 / 100),
+                                         0, (19.9 - 20) / (20.0 / 100)};
     EXPECT_EQ(std::vector<double>(r.OpenToLowPercent.begin(), r.OpenToLowPercent.begin() + 6), percent);
     EXPECT_EQ(std::vector<double>(r.OpenToLowMark.begin(), r.OpenToLowMark.begin() + 6),
               std::vector<double>({0, 0, 2, 2, 2, 0}));
@@ -110,8 +110,9 @@ TEST_F(GapIndices, OpenToLowPercentsMarksAndLabels) {
     EXPECT_EQ(label(ValueLabel::IndicatorValue2), "Total Condition Bars Counter : 3");
     EXPECT_EQ(label(ValueLabel::IndicatorValue3),
               "Total Condition Bars in Procent : 60% never were lower than -.1% from the OpenK Price.");
-    EXPECT_EQ(label(ValueLabel::IndicatorValue4), "The higher this value, the more difficult it is to enter a "
-                                                  "long position without negative slippage.");
+    EXPECT_EQ(label(ValueLabel::IndicatorValue4),
+              "The higher this value, the more difficult it is to enter a "
+              "long position without negative slippage.");
     EXPECT_FALSE(blank(mf->ScreenIndicator));
     EXPECT_EQ(shown.last(), "From OpenK to LowK Index calculation, completed");
     // A threshold above 0 counts no day; the share then reads 0 %. Nothing drawn with both draw

@@ -1,5 +1,5 @@
-#include "analysis/families/volume/price_pattern_research.h"
 #include "../momentum/momentum_fixture.h"
+#include "analysis/families/volume/price_pattern_research.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,7 +9,12 @@ protected:
     // The detector by a plain reading: codes as text, every earlier occurrence of today's last L
     // codes, the shares of the next day's moves; ties keep the earlier winner.
     static families::UpDownPatternResult referenceDetector(const std::vector<double>& c, int n) {
-        auto code = [&](int i) { return i < 2 ? '0' : c[size_t(i)] > c[size_t(i - 1)] ? 'u' : c[size_t(i)] < c[size_t(i - 1)] ? 'd' : '0'; };
+        auto code = [&](int i) {
+            return i < 2                             ? '0'
+                   : c[size_t(i)] > c[size_t(i - 1)] ? 'u'
+                   : c[size_t(i)] < c[size_t(i - 1)] ? 'd'
+                                                     : '0';
+        };
         families::UpDownPatternResult r;
         for (int L = 2; L <= 10; ++L) {
             std::string today;
@@ -136,9 +141,9 @@ TEST_F(PricePatternResearch, DifferenceShareLevel) {
     };
     // Differences 0, 5 and 10 %: every day reaches cell 0, two reach cells 1..50, one the rest.
     EXPECT_EQ(level({100, 105, 110}), 10.0 / 100 * 1);
-    EXPECT_EQ(level({100, 100, 100}), 1);  // no positive difference
-    EXPECT_EQ(level({120, 130, 111}), 0);  // every difference above 10 %: all cells reached
-    EXPECT_EQ(level({90, 95, 99}), 1);     // only negative differences
+    EXPECT_EQ(level({100, 100, 100}), 1); // no positive difference
+    EXPECT_EQ(level({120, 130, 111}), 0); // every difference above 10 %: all cells reached
+    EXPECT_EQ(level({90, 95, 99}), 1);    // only negative differences
     setCloses({});
     EXPECT_EQ(level({}), 1);
 }

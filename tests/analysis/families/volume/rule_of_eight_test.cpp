@@ -23,7 +23,8 @@ protected:
     QImage expected(const std::vector<std::array<double, 4>>& lines) {
         mf->ScreenMain.cls();
         for (const auto& l : lines) {
-            PaintMultiLineArgs a = closesScaleArgs(*mf, ChartScaling::scaleWidth(160, mf->RightEdgeFreeSpace));
+            PaintMultiLineArgs a =
+                closesScaleArgs(*mf, ChartScaling::scaleWidth(160, mf->RightEdgeFreeSpace));
             a.RefLevelLineOnOff = -1;
             a.RefColorNumber = 14;
             a.RefDrawFrom = l[0];
@@ -51,7 +52,8 @@ TEST_F(RuleOfEight, AFallIsDividedIntoEighthsFromItsHigh) {
     EXPECT_EQ(s.Step, -2.5);
     EXPECT_FALSE(blank(mf->ScreenMain));
     EXPECT_EQ(mf->ScreenMain.image(), want);
-    EXPECT_EQ(shown, QStringList({"Rules Of Eight caclulation ...", "Rules Of Eight caclulation, completed"}));
+    EXPECT_EQ(shown,
+              QStringList({"Rules Of Eight caclulation ...", "Rules Of Eight caclulation, completed"}));
 }
 
 TEST_F(RuleOfEight, ARiseStartsAtItsLowAndTheEarliestHighCounts) {
@@ -90,7 +92,8 @@ TEST_F(RuleOfEight, ShortFileShortensTheSettingAndEdges) {
     shown.clear();
     mf->RuleOfEightTimePeriode = -3;
     families::RuleOfEightCalculation(*mf);
-    EXPECT_EQ(shown, QStringList({"Rules Of Eight caclulation: RuleOfEightTimePeriode-3 is not a usable time span"}));
+    EXPECT_EQ(shown, QStringList(
+                         {"Rules Of Eight caclulation: RuleOfEightTimePeriode-3 is not a usable time span"}));
     EXPECT_TRUE(blank(mf->ScreenMain));
     // Switched off: nothing at all.
     shown.clear();
