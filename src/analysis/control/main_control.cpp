@@ -477,6 +477,18 @@ int16_t MultiSignalCountFilterCheck(const QuintaroAnalysis& mf, double multiSign
                : 0;
 }
 
+namespace {
+
+// A run that ends without a file leaves nothing of the file before it: the screens are cleared, and
+// so are the quick view list and the value labels over them.
+void ClearLoadedView(QuintaroAnalysis& mf) {
+    mf.reporter().quickViewListFilled(0, mf.QuickViewDataListFormat);
+    for (size_t i = 0; i < static_cast<size_t>(ValueLabel::Count); ++i)
+        mf.setValueLabelVisible(static_cast<ValueLabel>(i), false);
+}
+
+} // namespace
+
 QString loadFailedText(const QString& fileName, const QString& reason) {
     QString text = "Price file not loaded: " + fileName;
     if (!reason.isEmpty()) text += " - " + QString(reason).remove(QStringLiteral("\r\n")).trimmed();
@@ -501,6 +513,7 @@ void MainControl(QuintaroAnalysis& mf) {
 
     // Only a bare file name is joined to the price-file folder.
     if (!isBareFileName(mf.aFileName)) {
+        ClearLoadedView(mf);
         mf.Message(refusedFileNameText(mf.aFileName));
         return;
     }
@@ -513,6 +526,7 @@ void MainControl(QuintaroAnalysis& mf) {
                              mf.workingSeries(), mf.bufferSeries(),
                              [&mf](const CountText& text) { mf.Message(text); });
     if (run.noGoFlag == -1) {
+        ClearLoadedView(mf);
         // The loader's reason stands in the service window's log, which is mostly hidden.
         mf.Message(
             loadFailedText(mf.aFileName, cc.messageNumber() > messagesBefore ? cc.lastMessage() : QString()));

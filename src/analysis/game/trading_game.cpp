@@ -119,21 +119,49 @@ void TradingGame::cmdGameStop_Click() {
     // The chart stays at the day on which Stop was clicked: the game does not move on.
     const double day = phase_ == Phase::Waiting ? at(mf_.DatumK, mf_.PeriodenCounter)
                                                 : at(mf_.BufferAllDatumK, mf_.game.GameBufferPeriode);
-    setEndChartDate(1);
-    mf_.ManualPredictionDateOnOff = 1;
+    holdEndChartDate(true);
     if (day != 0) mf_.ManualPredictionDateValue = day;
     if (mf_.runDepth > (holdsGuard_ ? 1 : 0)) {
         // A run is in progress: its game stage returns at once, and the last run follows it.
         stopRunDue_ = true;
         return;
     }
+    stopRun();
+}
+
+void TradingGame::stopRun() {
+    stopRunDue_ = false;
+    // The stopped day's notes stay on the tab; the last run's texts follow them on the status line.
+    note_.clear();
     finish();
     goForOne();
+    giveBackEndChartDate();
 }
 
 void TradingGame::cmdGameReset_Click() {
     setButtons(kStartUpRow);
     mf_.GameResetFlag = true;
+    giveBackEndChartDate();
+}
+
+void TradingGame::holdEndChartDate(bool tickAlways) {
+    if (!endChartDate_.held)
+        endChartDate_ = {true, mf_.ManualPredictionDateOnOff, mf_.ManualPredictionDateValue};
+    if (tickAlways || mf_.ManualPredictionDateOnOff != 1) {
+        setEndChartDate(1);
+        mf_.ManualPredictionDateOnOff = 1;
+    }
+}
+
+void TradingGame::giveBackEndChartDate() {
+    if (!std::exchange(endChartDate_.held, false)) return;
+    setEndChartDate(endChartDate_.onOff);
+    mf_.ManualPredictionDateOnOff = endChartDate_.onOff;
+    mf_.ManualPredictionDateValue = endChartDate_.value;
+    mainframe::ChainRun none;
+    mainframe::runChainHook(mf_, none, mainframe::ChainHookId::txtManualPredictionDateValue);
+    // The box shows the date as a text, which need not hold the time of day.
+    mf_.ManualPredictionDateValue = endChartDate_.value;
 }
 
 // ---- the flow ----
@@ -161,8 +189,10 @@ void TradingGame::endGame(const QString& why) {
     setButtons(kStoppedRow);
     if (showToolBoardTab) showToolBoardTab(kInfosTab);
     mf_.beep();
-    mf_.Message(why);
+    note(why);
     finish();
+    giveBackEndChartDate();
+    showNoteAfterRun();
 }
 
 void TradingGame::tick() {
@@ -171,11 +201,11 @@ void TradingGame::tick() {
         return;
     }
     if (mf_.runDepth > (holdsGuard_ ? 1 : 0)) return;
-    if (stopRunDue_) {
-        stopRunDue_ = false;
-        finish();
-        goForOne();
-        return;
+    if (stopRunDue_) return stopRun();
+    if (phase_ == Phase::Idle) {
+        // The run in which the game refused to start has returned: its reason stands last.
+        timer_.stop();
+        return showNote();
     }
     if (phase_ == Phase::RunDue) return runNext();
     if (phase_ != Phase::Waiting) return;
@@ -187,20 +217,31 @@ void TradingGame::tick() {
 void TradingGame::runNext() {
     phase_ = Phase::Running;
     mainframe::MainControl(mf_);
-    if (stopRunDue_) {
-        stopRunDue_ = false;
-        finish();
-        goForOne();
-        return;
-    }
+    if (stopRunDue_) return stopRun();
     // The run ended before its game stage, or the stage found the game switched off: the chain ends.
-    if (phase_ == Phase::Running) finish();
+    if (phase_ == Phase::Running) {
+        finish();
+        giveBackEndChartDate();
+    }
     showNote();
 }
 
 void TradingGame::note(const QString& text) {
     mf_.Message(text);
     note_ += (note_.isEmpty() ? "" : "\r\n") + text;
+    if (std::exchange(noteReplaces_, false)) gameNote_.clear();
+    gameNote_ += (gameNote_.isEmpty() ? "" : "\r\n") + text;
+    changed();
+}
+
+void TradingGame::showNoteAfterRun() {
+    if (note_.isEmpty()) return;
+    // With no run around it the note stands last already.
+    if (mf_.runDepth == 0) {
+        note_.clear();
+        return;
+    }
+    timer_.start();
 }
 
 void TradingGame::showNote() {
@@ -212,19 +253,17 @@ void TradingGame::showNote() {
 void TradingGame::nextDay() {
     TradingGameState& g = mf_.game;
     g.GameNextPeriodeRequest = 0;
+    noteReplaces_ = true;
     if (g.GameBufferPeriode >= mf_.BufferAllPeriodenCounter) {
         endGame("Trading Game: the last day of the file is reached (" +
                 dayText(at(mf_.BufferAllDatumK, g.GameBufferPeriode)) + "). The game has ended.");
         return;
     }
     g.GameBufferPeriode += 1;
-    mf_.ManualPredictionDateValue = at(mf_.BufferAllDatumK, g.GameBufferPeriode);
     // A profile loaded during the wait may have switched the end chart date off: the game's day
     // stays the end of the chart.
-    if (mf_.ManualPredictionDateOnOff != 1) {
-        setEndChartDate(1);
-        mf_.ManualPredictionDateOnOff = 1;
-    }
+    holdEndChartDate(false);
+    mf_.ManualPredictionDateValue = at(mf_.BufferAllDatumK, g.GameBufferPeriode);
     mf_.Message("Trading Game calculation, completed");
     runNext();
 }
@@ -247,16 +286,31 @@ bool TradingGame::initialise() {
     }
     if (found == 0) {
         if (showToolBoardTab) showToolBoardTab(kInfosTab);
-        mf_.Message("Game start Date not found. Choose an other start date.");
+        note("Game start Date not found. Choose an other start date.");
+        showNoteAfterRun();
         return false;
     }
     g.GameBufferPeriode = found;
-    setEndChartDate(1);
-    mf_.ManualPredictionDateOnOff = 1;
+    holdEndChartDate(true);
     g.GameTradingCapital = mf_.GameStartCapital;
+    // A new game starts flat: a position left open by an earlier game belongs to that game, and
+    // no order of it is carried into this one.
+    g.GamePositionSize = 0;
+    g.GameEntryLevelPrice = 0;
+    g.GamePositionPeriodeCounter = 0;
+    g.GameCurrentProfitLossInProcent = 0;
+    g.GameLongPositionValue = 0;
+    g.GameShortPositionValue = 0;
+    g.GameCurrentPosition = kNoPosition;
+    g.GameOpenLongRequest = 0;
+    g.GameOpenShortRequest = 0;
+    g.GameClosePositionRequest = 0;
+    g.GameNextPeriodeRequest = 0;
     mf_.ManualPredictionDateValue = at(mf_.BufferAllDatumK, g.GameBufferPeriode);
     setButtons(kInitialisedRow);
     mf_.GameResetFlag = false;
+    gameNote_.clear();
+    changed();
     // A stop loss at or above the entry would close a position at once: the automatic close does not
     // act in the step that opens a position, and the trader is told before the first day.
     for (const auto& [side, stopLoss] : {std::pair{"long", mf_.GameLongPositionStopLossValue},
@@ -303,6 +357,15 @@ void TradingGame::closeSide(bool longSide) {
     mf_.Message("Game Close Long Position calculation ...");
     if (g.GameCurrentPosition == kNoPosition) return;
     double& value = longSide ? g.GameLongPositionValue : g.GameShortPositionValue;
+    if (value == 0 && g.GameClosePositionRequest == -1 &&
+        g.GameCurrentPosition == (longSide ? kLongPosition : kShortPosition)) {
+        // A position entered at a price of 0 (an open slippage of the whole price) is worth 0: there
+        // is nothing to close, and the trader is told instead of waiting for a close that never comes.
+        g.GameClosePositionRequest = 0;
+        note(QStringLiteral("Trading Game: the position has an entry level of 0 and a value of 0, it "
+                            "cannot be closed. Stop and Reset end it."));
+        mf_.beep();
+    }
     if (value != 0 && g.GameClosePositionRequest == -1) {
         g.GameClosePositionRequest = 0;
         const double open = at(mf_.OpenK, mf_.PeriodenCounter);
@@ -414,6 +477,7 @@ QString TradingGame::refusedInBatchText() {
 void TradingGame::TradingGameCalculation() {
     if (mf_.GameOnOff == 0) return;
     TradingGameState& g = mf_.game;
+    noteReplaces_ = true;
     mf_.Message("Trading Game calculation ...");
     // A game plays one file day by day; a batch would move on to its next file under it.
     if (mf_.batchRunning && !active()) {

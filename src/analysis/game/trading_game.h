@@ -56,6 +56,9 @@ public:
 
     // The label text of the wait ("Game Equity Points : 000000000" until the first wait).
     const QString& equityText() const { return equityText_; }
+    // What the game last had to tell the trader (a refusal, an order it could not carry out), kept
+    // on the "Game" tab until its next note; a new game starts without one.
+    const QString& noteText() const { return gameNote_; }
     // The game's help: a message box with an OK button when the switch is not 0. Nothing in the
     // program asks for it.
     static QString helpText();
@@ -87,10 +90,20 @@ private:
     void finish();
     // Ends the game with a status text: the game switches off and only Reset stays enabled.
     void endGame(const QString& why);
-    // A text the trader must read while the game waits: shown at once and again once the day's run
-    // is over, since the run's own texts follow it on the status line.
+    // A text the trader must read while the game waits: shown at once, kept on the "Game" tab, and
+    // shown again on the status line once the run is over, since the run's own texts follow it there.
     void note(const QString& text);
     void showNote();
+    // A note given inside a run the game did not start (Start's own run): the timer shows it once
+    // that run has returned.
+    void showNoteAfterRun();
+    // The game cuts the chart at its day: it ticks "End Chart Date On Off" and moves the date. What
+    // the trader had set is kept and given back when the game ends (Stop, Reset, the file's last
+    // day), so later runs and saved settings are not cut at the game's last day.
+    void holdEndChartDate(bool tickAlways);
+    void giveBackEndChartDate();
+    // Stop's last run at the game's day, then the end chart date given back.
+    void stopRun();
     bool initialise();
     void openPosition(bool longSide);
     void closeSide(bool longSide);
@@ -111,6 +124,14 @@ private:
     bool stopRunDue_ = false;
     double waitStart_ = 0;
     QString note_;
+    QString gameNote_;
+    // The next note replaces the one kept on the tab (set at each step).
+    bool noteReplaces_ = true;
+    struct HeldEndChartDate {
+        bool held = false;
+        int16_t onOff = 0;
+        double value = 0;
+    } endChartDate_;
     QTimer timer_;
 };
 

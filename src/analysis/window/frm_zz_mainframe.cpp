@@ -118,6 +118,13 @@ frmZZMainframe::frmZZMainframe() {
     mainframe::setRunObserver(*this, [this](bool running) {
         if (!running && valueLabelsWaiting_) showChangedValueLabels();
         if (!running && dailyAnalysisWaiting_) showDailyAnalysisDisplay();
+        // The bar tells of the run in work or of the last one: a new run starts it empty, so that no
+        // text of an earlier batch or walk stands over it.
+        if (running) {
+            pbGoForAll->setValue(0);
+            pbGoForAll->setRange(0, 1);
+            pbGoForAll->setFormat(QString());
+        }
         // A run started inside the start-up's profile load finds the guard held: the load lets it go.
         if (running)
             runHoldsGuard_ = guard.begin();
@@ -305,6 +312,14 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
                           "Game Current Gross Profit / Loss : -99999.99%\nTime to think : -99999.9 Secounds")
             .size());
     gameLayout->addWidget(lblGameEquityPoints, 0, 2, 4, 1);
+    // The game's notes are read while playing, here rather than on the status line of "Infos". A
+    // note of any length wraps in the room the tab has left: it never moves the buttons.
+    lblGameNote = named(new QLabel(game), "lblGameNote");
+    lblGameNote->setWordWrap(true);
+    lblGameNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblGameNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    gameLayout->addWidget(lblGameNote, 4, 0, 1, 3);
+    gameLayout->setRowStretch(4, 1);
     gameLayout->setColumnStretch(2, 1);
     ToolBoardSSTab1->addTab(game, "Game");
     board->addWidget(ToolBoardSSTab1, 1);

@@ -140,6 +140,8 @@ public:
     QPushButton* cmdGameStop = nullptr;
     QPushButton* cmdGameReset = nullptr;
     QLabel* lblGameEquityPoints = nullptr;
+    // The game's last note (why an order or a start was refused), under the buttons of its tab.
+    QLabel* lblGameNote = nullptr;
     QScrollBar* HScroll1 = nullptr;
     QScrollBar* HScroll2 = nullptr;
 

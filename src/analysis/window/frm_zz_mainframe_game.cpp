@@ -20,6 +20,7 @@ void frmZZMainframe::joinTradingGameView() {
         for (const auto& [button, id] : buttons)
             button->setEnabled(g.buttonEnabled(id));
         lblGameEquityPoints->setText(g.equityText());
+        lblGameNote->setText(g.noteText());
     };
     g.showToolBoardTab = [this](int index) { ToolBoardSSTab1->setCurrentIndex(index); };
     frmZZTradingGame::showGameTab = [](QuintaroAnalysis& analysis) {

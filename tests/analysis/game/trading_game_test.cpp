@@ -196,13 +196,16 @@ TEST_F(TradingGameTest, AnEndChartDateSwitchedOffDuringTheWaitDoesNotUndoTheGame
 }
 
 TEST_F(TradingGameTest, TheGameEndsCleanlyAtTheLastDayOfTheFile) {
+    const double endChartDate = mf->ManualPredictionDateValue;
     start();
     for (int i = 0; i < 20 && g->active(); ++i)
         g->tick();
     EXPECT_FALSE(g->active());
     EXPECT_EQ(mf->game.GameBufferPeriode, 8);
     EXPECT_EQ(mf->PeriodenCounter, 8);
-    EXPECT_EQ(mf->ManualPredictionDateValue, weekday(8));
+    // The chart stays at the last day; the end chart date the game moved is given back.
+    EXPECT_EQ(mf->ManualPredictionDateValue, endChartDate);
+    EXPECT_EQ(mf->ManualPredictionDateOnOff, 0);
     EXPECT_EQ(mf->GameOnOff, 0);
     EXPECT_TRUE(shownContaining("the last day of the file is reached"));
     EXPECT_EQ(count("Main Control calculation ..."), 1 + 6); // Start's run and days 3 to 8
@@ -212,6 +215,7 @@ TEST_F(TradingGameTest, TheGameEndsCleanlyAtTheLastDayOfTheFile) {
 
 TEST_F(TradingGameTest, StopEndsAtOnceWithTheChartAtTheDayItWasClicked) {
     mf->GamePauseInSecoundsBetweenDataPeriodesOnOff = 1;
+    mf->ManualPredictionDateValue = weekday(6);
     start();
     g->cmdGameNext_Click();
     g->tick(); // day 4
@@ -219,7 +223,9 @@ TEST_F(TradingGameTest, StopEndsAtOnceWithTheChartAtTheDayItWasClicked) {
     EXPECT_FALSE(g->active());
     EXPECT_EQ(mf->GameOnOff, 0);
     EXPECT_EQ(mf->PeriodenCounter, 4);
-    EXPECT_EQ(mf->ManualPredictionDateValue, weekday(4));
+    // Once Stop's run has shown day 4, the end chart date is the trader's own again.
+    EXPECT_EQ(mf->ManualPredictionDateOnOff, 0);
+    EXPECT_EQ(mf->ManualPredictionDateValue, weekday(6));
     EXPECT_EQ(mf->runDepth, 0);
     EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, false, false, true}));
     g->tick();
@@ -397,6 +403,30 @@ TEST_F(TradingGameTest, AStartDayMissingFromTheFileIsReported) {
     EXPECT_EQ(count("Game start Date not found. Choose an other start date."), 1);
     EXPECT_EQ(mf->GameOnOff, 1);
     EXPECT_EQ(mf->game.GameTradingCapital, 0);
+    // The run's completion text followed it: the next pass shows it again, and on the game's tab.
+    EXPECT_EQ(reporter.shown.last(), "Main Control calculation, Completed.\r\nSystem Ready.");
+    g->tick();
+    EXPECT_EQ(reporter.shown.last(), "Game start Date not found. Choose an other start date.");
+    EXPECT_EQ(g->noteText(), "Game start Date not found. Choose an other start date.");
+}
+
+// Stop while a day's run is in progress: the last run follows it, and then the end chart date the
+// game held is given back, as after a Stop between two days.
+TEST_F(TradingGameTest, AStopDuringADaysRunGivesTheEndChartDateBackAfterTheLastRun) {
+    mf->ManualPredictionDateValue = weekday(7);
+    start();
+    int stopsClicked = 0;
+    reporter.onMessage = [&](const QString& text) {
+        if (text == "Trading Game calculation ..." && stopsClicked++ == 0) g->cmdGameStop_Click();
+    };
+    g->cmdGameNext_Click();
+    g->tick(); // day 4's run; Stop is clicked in its game stage
+    reporter.onMessage = nullptr;
+    EXPECT_FALSE(g->active());
+    EXPECT_EQ(mf->PeriodenCounter, 4);
+    EXPECT_EQ(mf->ManualPredictionDateOnOff, 0);
+    EXPECT_EQ(mf->ManualPredictionDateValue, weekday(7));
+    EXPECT_EQ(mf->runDepth, 0);
 }
 
 TEST_F(TradingGameTest, TheHelpBoxShowsOnlyWhenAskedFor) {

@@ -1,0 +1,335 @@
+// The trading game played on the program's analysis window over a short price file: the test clicks
+// the "Game" tab's buttons and drives the event loop's passes itself (tick), as the game's timer
+// would; what the trader sees is read from the window's own controls.
+#include "analysis/game/trading_game.h"
+#include "analysis/settings/frm_zz_settings1.h"
+#include "analysis/settings/settings_windows.h"
+#include "analysis/window/quick_view_list.h"
+#include "platform/system.h"
+#include "platform/vbtext.h"
+#include "weekday_price_file.h"
+#include "window_fixture.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const vb::DateSerial kMonday = vb::dateSerial(2021, 3, 1);
+constexpr int kDays = 10;
+constexpr int kGameTab = 2;
+
+class GameTab : public WindowTest {
+protected:
+    GameTab() : mf(Forms::get<frmZZMainframe>()), g(game::tradingGameOf(mf)) {
+        QObject::connect(&mf, &frmZZMainframe::messageShown, [this](const QString& t) { shown << t; });
+        addPrices("SYM");
+        usePriceFolder(mf);
+        mf.txtTickerName->setText("SYM");
+        mf.GameStartDate = day(2);
+        mf.GamePauseInSecoundsBetweenDataPeriodesOnOff = 2; // only a button ends the wait
+        // Stop losses below the entry: a game starts without a note of its own.
+        mf.GameLongPositionStopLossValue = -1;
+        mf.GameShortPositionStopLossValue = -1;
+        mf.show();
+        mf.ToolBoardSSTab1->setCurrentIndex(kGameTab);
+    }
+
+    static vb::DateSerial day(int n) { return nthWeekday(kMonday, n); }
+    static QString dayText(int n) { return vb::formatDate(day(n), "yyyy/mm/dd"); }
+
+    // Ten weekdays from kMonday: day n opens at 100 + n and closes at 101 + n, but for the days
+    // given an open of 0.
+    void addPrices(const char* symbol, std::vector<int> zeroOpens = {}) {
+        addPriceFile(QString::fromLatin1(symbol) + ".csv",
+                     weekdayPriceFile(symbol, weekdaysFrom(kMonday, kDays), [zeroOpens](int d) {
+                         const bool zero =
+                             std::find(zeroOpens.begin(), zeroOpens.end(), d) != zeroOpens.end();
+                         return PriceBar{zero ? 0.0 : 100.0 + d, 105.0 + d, 95.0 + d, 101.0 + d, 1000};
+                     }));
+    }
+
+    // Start, then the start day's run: the game waits on its start day.
+    void start() {
+        ASSERT_TRUE(mf.cmdGameStart->isEnabled());
+        mf.cmdGameStart->click();
+        g.tick();
+        ASSERT_TRUE(g.waiting());
+    }
+    // An order button that ends the wait, then the next day's run.
+    void clickAndMoveOn(QPushButton* button) {
+        ASSERT_TRUE(g.waiting());
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        g.tick();
+    }
+    void next() { clickAndMoveOn(mf.cmdGameNext); }
+    void stopAndReset() {
+        mf.cmdGameStop->click();
+        ASSERT_FALSE(g.active());
+        mf.cmdGameReset->click();
+    }
+
+    // Start, Open Long, Open Short, Close Position, Next, Stop, Reset.
+    std::vector<bool> buttons() const {
+        std::vector<bool> b;
+        for (const QPushButton* button :
+             {mf.cmdGameStart, mf.cmdGameGoLong, mf.cmdGameGoShort, mf.cmdGameClosePosition, mf.cmdGameNext,
+              mf.cmdGameStop, mf.cmdGameReset})
+            b.push_back(button->isEnabled());
+        return b;
+    }
+    int endChartDateBox() const { return Forms::get<frmZZSettings1>().value("chkManualPredictionDateOnOff"); }
+
+    frmZZMainframe& mf;
+    game::TradingGame& g;
+};
+
+// A position left open when a game was stopped belongs to that game: Reset and Start begin a new
+// game without it, and its orders are the new game's own.
+TEST_F(GameTab, ANewGameStartsWithoutThePositionOfTheGameBefore) {
+    start();
+    clickAndMoveOn(mf.cmdGameGoLong); // day 3
+    ASSERT_EQ(mf.game.GameCurrentPosition, "Open Long Position");
+    next();
+    stopAndReset();
+    ASSERT_EQ(mf.game.GameCurrentPosition, "Open Long Position"); // Stop leaves it as it is
+
+    start();
+    EXPECT_EQ(mf.PeriodenCounter, 2);
+    EXPECT_EQ(mf.game.GameCurrentPosition, "No Position");
+    EXPECT_EQ(mf.game.GameEntryLevelPrice, 0);
+    EXPECT_EQ(mf.game.GamePositionSize, 0);
+    EXPECT_EQ(mf.game.GameLongPositionValue, 0);
+    EXPECT_EQ(mf.game.GamePositionPeriodeCounter, 0);
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, true, true, false, true, true, false}));
+    EXPECT_TRUE(mf.lblGameEquityPoints->text().startsWith(
+        "Game Trading Capital :  10000\r\nGame Performance :  0%\r\nGame Current Position : No Position\r\n"
+        "Game Current Gross Profit / Loss :  0%\r\n"))
+        << mf.lblGameEquityPoints->text().toStdString();
+
+    // The new game's own order: long at day 3's open of 103 with the whole start capital.
+    clickAndMoveOn(mf.cmdGameGoLong);
+    EXPECT_EQ(mf.game.GameCurrentPosition, "Open Long Position");
+    EXPECT_EQ(mf.game.GamePositionSize, 96); // 10000 / 103 = 97.1, one share less
+    EXPECT_DOUBLE_EQ(mf.game.GameEntryLevelPrice, 103 * 1.001);
+    EXPECT_EQ(mf.game.GamePositionPeriodeCounter, 1);
+    EXPECT_TRUE(mf.cmdGameClosePosition->isEnabled());
+    mf.cmdGameStop->click();
+}
+
+// An open slippage of the whole price enters a position at 0: it is worth 0 and cannot be closed.
+// Close Position says so on the tab, and Stop and Reset still end the game.
+TEST_F(GameTab, APositionEnteredAtZeroSaysWhyItCannotBeClosed) {
+    const struct {
+        const char* name;
+        double slippage;
+        QPushButton* open;
+        const char* position;
+    } cases[] = {{"long, slippage -100 %", -100, mf.cmdGameGoLong, "Open Long Position"},
+                 {"short, slippage 100 %", 100, mf.cmdGameGoShort, "Open Short Position"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mf.GameNegativeOpenPositionSlippageInProcent = c.slippage;
+        start();
+        clickAndMoveOn(c.open); // day 3
+        ASSERT_EQ(mf.game.GameCurrentPosition, c.position);
+        ASSERT_EQ(mf.game.GameEntryLevelPrice, 0);
+        mf.cmdGameClosePosition->click();
+        EXPECT_FALSE(mf.cmdGameClosePosition->isEnabled());
+        const uint64_t beeps = platform::beepCount();
+        next(); // day 4: the close is asked for at its open
+        EXPECT_TRUE(g.waiting());
+        EXPECT_EQ(mf.game.GameCurrentPosition, c.position);
+        EXPECT_EQ(mf.game.GameClosePositionRequest, 0);
+        EXPECT_TRUE(mf.lblGameNote->text().contains(
+            "Trading Game: the position has an entry level of 0 and a value of 0, it cannot be closed. "
+            "Stop and Reset end it."))
+            << mf.lblGameNote->text().toStdString();
+        EXPECT_GT(platform::beepCount(), beeps);
+        EXPECT_EQ(mf.ToolBoardSSTab1->currentIndex(), kGameTab);
+        EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, true, true, false}));
+
+        mf.cmdGameStop->click();
+        EXPECT_FALSE(g.active());
+        EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, false, false, true}));
+        mf.cmdGameReset->click();
+        mf.GameNegativeOpenPositionSlippageInProcent = 0.1;
+        start();
+        EXPECT_EQ(mf.game.GameCurrentPosition, "No Position");
+        EXPECT_TRUE(mf.cmdGameGoLong->isEnabled());
+        stopAndReset();
+    }
+}
+
+// A game that refuses to start says why last, after the run in which it refused, on the status line
+// and on the tab.
+TEST_F(GameTab, ARefusedStartStaysReadableAfterItsRun) {
+    const struct {
+        const char* name;
+        double capital;
+        vb::DateSerial startDay;
+        const char* why;
+    } cases[] = {{"start capital 0", 0, day(2),
+                  "Trading Game: a start capital of 0 cannot be played. Enter a start capital."},
+                 {"start day not in the file", 10000, vb::dateSerial(2021, 3, 6), // a Saturday
+                  "Game start Date not found. Choose an other start date."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mf.GameStartCapital = c.capital;
+        mf.GameStartDate = c.startDay;
+        mf.ToolBoardSSTab1->setCurrentIndex(kGameTab);
+        shown.clear();
+        mf.cmdGameStart->click();
+        ASSERT_TRUE(shown.contains(c.why));
+        EXPECT_EQ(shown.last(), "Main Control calculation, Completed.\r\nSystem Ready.");
+        g.tick(); // the event loop after Start's run
+        EXPECT_EQ(shown.last(), c.why);
+        EXPECT_EQ(mf.lblMessage->text(), c.why);
+        EXPECT_EQ(mf.lblGameNote->text(), c.why);
+        EXPECT_EQ(mf.ToolBoardSSTab1->currentIndex(), 1); // the status line's tab
+        EXPECT_FALSE(g.active());
+        EXPECT_TRUE(mf.cmdGameStart->isEnabled());
+        // Nothing more is shown on later passes.
+        const qsizetype count = shown.size();
+        g.tick();
+        EXPECT_EQ(shown.size(), count);
+        mf.GameOnOff = 0;
+    }
+    // A game that starts drops the refusal from the tab.
+    mf.GameStartCapital = 10000;
+    mf.GameStartDate = day(2);
+    start();
+    EXPECT_EQ(mf.lblGameNote->text(), "");
+    mf.cmdGameStop->click();
+}
+
+// An order the game cannot carry out is told on the "Game" tab, where the trader looks while playing,
+// and stays there from day to day until the game's next note.
+TEST_F(GameTab, AnOrderNotCarriedOutIsToldOnTheGameTabUntilTheNextNote) {
+    addPrices("ZRO", {3, 5});
+    mf.txtTickerName->setText("ZRO");
+    start();
+    clickAndMoveOn(mf.cmdGameGoLong); // day 3 opens at 0
+    const QString day3 = "Trading Game: the open price of " + dayText(3) + " is 0, no position opened.";
+    EXPECT_EQ(mf.lblGameNote->text(), day3);
+    EXPECT_EQ(mf.lblMessage->text(), day3);
+    EXPECT_EQ(mf.ToolBoardSSTab1->currentIndex(), kGameTab);
+    EXPECT_TRUE(mf.cmdGameGoLong->isEnabled());
+    next(); // day 4: no note
+    EXPECT_EQ(mf.lblGameNote->text(), day3);
+    EXPECT_NE(mf.lblMessage->text(), day3);
+    clickAndMoveOn(mf.cmdGameGoShort); // day 5 opens at 0 as well: the next note replaces it
+    EXPECT_EQ(mf.lblGameNote->text(),
+              "Trading Game: the open price of " + dayText(5) + " is 0, no position opened.");
+    stopAndReset();
+    start();
+    EXPECT_EQ(mf.lblGameNote->text(), "");
+    mf.cmdGameStop->click();
+}
+
+// The game ticks "End Chart Date On Off" to show the chart at its day; once it ends (Stop, or the
+// file's last day) the trader's own end chart date is back, and the next "GO ... for one" of the
+// file is not cut at the game's last day.
+TEST_F(GameTab, TheEndChartDateIsGivenBackWhenTheGameEnds) {
+    const struct {
+        const char* name;
+        int onOff;
+        int dateDay;
+        bool toTheLastDay; // played to the file's last day instead of stopped
+        int goForOneDays;  // what a later "GO ... for one" shows
+    } cases[] = {{"off, stopped", 0, 7, false, kDays},
+                 {"on at day 9, stopped", 1, 9, false, 9},
+                 {"off, played to the last day", 0, 7, true, kDays}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::setEndChartDateOnOff(c.onOff);
+        mf.ManualPredictionDateOnOff = static_cast<int16_t>(c.onOff);
+        mf.ManualPredictionDateValue = day(c.dateDay);
+        mf.GameStartDate = day(c.toTheLastDay ? 9 : 2);
+        start();
+        EXPECT_EQ(mf.ManualPredictionDateOnOff, 1);
+        EXPECT_EQ(endChartDateBox(), 1);
+        next();
+        if (c.toTheLastDay) {
+            next(); // past day 10: the game ends there
+            EXPECT_TRUE(mf.lblGameNote->text().contains("the last day of the file is reached"));
+        } else {
+            mf.cmdGameStop->click();
+        }
+        ASSERT_FALSE(g.active());
+        EXPECT_EQ(mf.PeriodenCounter, c.toTheLastDay ? kDays : 3); // the chart stays at the game's day
+        EXPECT_EQ(mf.ManualPredictionDateOnOff, c.onOff);
+        EXPECT_EQ(endChartDateBox(), c.onOff);
+        EXPECT_EQ(mf.ManualPredictionDateValue, day(c.dateDay));
+
+        mf.cmdGameReset->click();
+        EXPECT_EQ(mf.ManualPredictionDateOnOff, c.onOff);
+        mf.GameOnOff = 0;
+        mf.cmdGoForOne->click();
+        EXPECT_EQ(mf.PeriodenCounter, c.goForOneDays);
+        EXPECT_EQ(mf.ManualPredictionDateValue, day(c.dateDay));
+    }
+}
+
+// The progress bar tells of the run in work or of the last one: a later run starts it empty.
+TEST_F(GameTab, AProgressTextDoesNotOutliveItsRun) {
+    addPrices("TWO");
+    mf.fileListerBox.setPath(priceFolder);
+    mf.txtTickerName->setText("SYM");
+    mf.RWFTRealWalkForwardTestOnOff = 1;
+    mf.RWFTStartDay = "8";
+    mf.RWFTStartMonth = "3";
+    mf.RWFTStartYear = "2021";
+    mf.RWFTEndDay = "10";
+    mf.RWFTEndMonth = "3";
+    mf.RWFTEndYear = "2021";
+    mf.RollBackTestStartDate = vb::dateSerial(2021, 3, 8);
+    mf.RollBackTestEndDate = vb::dateSerial(2021, 3, 10);
+    mf.ManualPredictionDateOnOff = 1;
+    mf.cmdGoForOne->click();
+    EXPECT_EQ(mf.pbGoForAll->format(), "3 of 3 walk forward days analysed");
+
+    mf.RWFTRealWalkForwardTestOnOff = 0;
+    mf.ManualPredictionDateOnOff = 0;
+    mf.cmdGoForOne->click();
+    EXPECT_EQ(mf.pbGoForAll->format(), "");
+    EXPECT_EQ(mf.pbGoForAll->value(), 0);
+
+    mf.cmdGoForAll->click();
+    EXPECT_EQ(mf.pbGoForAll->format(), "2 of 2 files analysed");
+    mf.txtTickerName->setText("SYM");
+    start(); // a game's runs are runs as well
+    EXPECT_EQ(mf.pbGoForAll->format(), "");
+    mf.cmdGameStop->click();
+}
+
+// A file that cannot be loaded leaves nothing of the file before it: the screens, the quick view
+// list and the value labels over the screens are cleared alike.
+TEST_F(GameTab, AFailedLoadClearsTheQuickViewListAndTheValueLabels) {
+    mf.GapVariableIndexChartIndicatorOnOff = 1; // shows its counters over ScreenIndicator
+    mf.cmdGoForOne->click();
+    ASSERT_EQ(mf.lstData->count(), kDays);
+    ASSERT_TRUE(mf.lblIndicatorValue1->isVisible());
+
+    mf.txtTickerName->setText("NONE");
+    mf.cmdGoForOne->click();
+    ASSERT_TRUE(shown.last().startsWith("Price file not loaded: NONE.csv")) << shown.last().toStdString();
+    EXPECT_EQ(mf.lstData->count(), 0);
+    for (const QWidget* label :
+         {mf.lblIndicatorValue1, mf.lblIndicatorValue2, mf.lblIndicatorValue3, mf.lblIndicatorValue4,
+          mf.lblIndicatorValue5, mf.lblScreen3Lbl1, mf.lblScreen3Lbl2})
+        EXPECT_FALSE(label->isVisible()) << label->objectName().toStdString();
+
+    // The next file shows its own.
+    mf.txtTickerName->setText("SYM");
+    mf.cmdGoForOne->click();
+    EXPECT_EQ(mf.lstData->count(), kDays);
+    EXPECT_TRUE(mf.lblIndicatorValue1->isVisible());
+}
+
+} // namespace
