@@ -21,6 +21,8 @@ void frmZZMainframe::joinTradingGameView() {
             button->setEnabled(g.buttonEnabled(id));
         lblGameEquityPoints->setText(g.equityText());
         lblGameNote->setText(g.noteText());
+        // A long note may be cut by the tab's room: the whole of it is its tool tip.
+        lblGameNote->setToolTip(g.noteText());
     };
     g.showToolBoardTab = [this](int index) { ToolBoardSSTab1->setCurrentIndex(index); };
     frmZZTradingGame::showGameTab = [](QuintaroAnalysis& analysis) {
