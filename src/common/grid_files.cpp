@@ -1,6 +1,7 @@
 #include "common/grid_files.h"
 #include "common/central_calculation.h"
 #include "common/file_services.h"
+#include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/flex_grid.h"
@@ -80,13 +81,9 @@ void CentralCalculation::ExportMSFGToFileMainControl(const QString& RefExportFil
 
 void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const QString& RefFile) {
     logLine(QStringLiteral("Import data to grid ..."));
-    int16_t exists = 0;
-    FileExister(RefFile, exists);
-    if (exists == 0) {
-        logWithBeep(RefFile + " - Not existing");
-        platform::beep();
-        return;
-    }
+    // A missing file is said once, with one beep: the file check's own error line would say it twice.
+    if (!fileStamp(RefFile).isFile)
+        return refuse([this](const QString& text) { logLine(text); }, RefFile + " - Not existing");
     QByteArray bytes;
     if (const platform::FileRead read =
             platform::readFileBytes(RefFile, bytes, platform::tableFileLimit(kMaxGridFileRows));

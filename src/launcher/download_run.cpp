@@ -37,11 +37,21 @@ bool DownloadRunResult::allFailed() const {
     });
 }
 
-QStringList DownloadRunResult::failed() const {
+namespace {
+QStringList symbolsWith(const std::vector<SymbolResult>& symbols, SymbolOutcome outcome) {
     QStringList out;
     for (const SymbolResult& r : symbols)
-        if (r.outcome == SymbolOutcome::Failed) out << r.symbol;
+        if (r.outcome == outcome) out << r.symbol;
     return out;
+}
+} // namespace
+
+QStringList DownloadRunResult::failed() const {
+    return symbolsWith(symbols, SymbolOutcome::Failed);
+}
+
+QStringList DownloadRunResult::stoppedInHand() const {
+    return symbolsWith(symbols, SymbolOutcome::Stopped);
 }
 
 int endDateNumber(const LauncherSettings& s) {
@@ -82,16 +92,34 @@ DownloadRunResult DownloadRun::downloadAllSelectedSymbols(SymbolList& list) {
                 ctx_.window.showProgress(progressCaption(*p), *p);
         }
         platform::pumpEvents();
-        if (stopped && stopped()) break;
+        if (stopped && stopped()) {
+            result.stopped = true;
+            for (int j = i + 1; j < std::min(count, list.count()); ++j)
+                if (list.ticked(j)) result.notTried << list.text(j);
+            break;
+        }
     }
-    if (const std::optional<double> p = progressPercent(count, count))
+    // A stopped run did not reach the end of the list: the bar does not say it did.
+    if (const std::optional<double> p = progressPercent(count, count); p && !result.stopped)
         ctx_.window.showProgress(progressCaption(*p), *p);
     window_.EnableDownloadControls(true);
-    QString done = QStringLiteral("Downloading All Selected Symbols, Process Completed - System Ready");
+    const QLatin1String separator(", ");
+    QString done = result.stopped
+                       ? QStringLiteral("Downloading All Selected Symbols, Process Stopped - System Ready")
+                       : QStringLiteral("Downloading All Selected Symbols, Process Completed - System Ready");
     const QStringList failed = result.failed();
     if (!failed.isEmpty()) {
-        done += QStringLiteral(". Failed Symbols : ") + failed.join(QStringLiteral(", "));
-        ctx_.cc.CCMessage(QStringLiteral("Download failed for : ") + failed.join(QStringLiteral(", ")), 0, 0);
+        done += QStringLiteral(". Failed Symbols : ") + failed.join(separator);
+        ctx_.cc.CCMessage(QStringLiteral("Download failed for : ") + failed.join(separator), 0, 0);
+    }
+    if (const QStringList inHand = result.stoppedInHand(); !inHand.isEmpty()) {
+        done += QStringLiteral(". Stopped Symbol : ") + inHand.join(separator);
+        ctx_.cc.CCMessage(QStringLiteral("Download stopped for : ") + inHand.join(separator), 0, 0);
+    }
+    if (!result.notTried.isEmpty()) {
+        done += QStringLiteral(". Symbols Not Tried : ") + result.notTried.join(separator);
+        ctx_.cc.CCMessage(QStringLiteral("Download stopped, not tried : ") + result.notTried.join(separator),
+                          0, 0);
     }
     services.UM(done);
     return result;
@@ -112,7 +140,9 @@ SymbolResult DownloadRun::downloadSingleSymbol(const QString& symbol) {
     window_.EnableDownloadControls(false);
     SymbolResult result = DownloadSymbol(symbol);
     window_.EnableDownloadControls(true);
-    services.UM(QStringLiteral("Downloading Single Symbols, Process Completed - System Ready"));
+    services.UM(result.outcome == SymbolOutcome::Stopped
+                    ? QStringLiteral("Downloading Single Symbol, Process Stopped - System Ready")
+                    : QStringLiteral("Downloading Single Symbols, Process Completed - System Ready"));
     return result;
 }
 
@@ -142,6 +172,11 @@ SymbolResult DownloadRun::DownloadSymbol(const QString& symbol) {
         return fail(address.failure);
     }
     const QuoteResponse response = transfer_.DownloadWithRetries(address.address, symbol, s_, ctx_);
+    if (response.stopped) {
+        result.outcome = SymbolOutcome::Stopped;
+        result.reason = response.failure;
+        return result;
+    }
     if (!response.ok) return fail(response.failure);
     // Without a stored raw file, the rewrite would work on an older download of the symbol.
     if (!WriteOriginalDownload(s_.OriginalDownLoadPath, symbol, s_.FileExtension, response.text, ctx_))

@@ -28,7 +28,8 @@ public:
     virtual void showSocketInfo() = 0;             // the monitor box, by GeneralMonitorOnOff
 };
 
-enum class SymbolOutcome { Completed, UpToDate, OutOfUse, Failed };
+// Stopped: the symbol's request was stopped in hand (its window is closing); no failure of the symbol.
+enum class SymbolOutcome { Completed, UpToDate, OutOfUse, Failed, Stopped };
 
 struct SymbolResult {
     QString symbol;
@@ -42,10 +43,15 @@ struct DownloadRunResult {
     // Why the run ended before its first symbol (another download running, no server to ask);
     // empty for a run that went through the list.
     QString notStarted;
+    // The run was stopped before the end of the list; the ticked symbols after the one in hand were
+    // never tried.
+    bool stopped = false;
+    QStringList notTried;
     bool anyCompleted() const;
     // At least one symbol, and every one of them failed: nothing was up to date or updated.
     bool allFailed() const;
     QStringList failed() const;
+    QStringList stoppedInHand() const;
 };
 
 class DownloadRun {

@@ -251,6 +251,7 @@ QuoteResponse QuoteTransfer::DownloadWithRetries(const QString& address, const Q
         response.tries = static_cast<int>(tries);
         if (stopped_) {
             response.failure = QStringLiteral("Download Stopped");
+            response.stopped = true;
             services.UM(QStringLiteral("Download Stopped For Symbol : ") + symbol);
             return response;
         }

@@ -50,9 +50,10 @@ QuoteAddress BuildDownloadUrl(const QString& symbol, LauncherSettings& settings)
 
 struct QuoteResponse {
     bool ok = false;
-    QString text;    // the received text (one character per byte), empty unless ok
-    QString failure; // the reason of the last failed try
-    int tries = 0;   // requests made
+    QString text;         // the received text (one character per byte), empty unless ok
+    QString failure;      // the reason of the last failed try
+    int tries = 0;        // requests made
+    bool stopped = false; // the request in hand was stopped (its window is closing)
 };
 
 // The downloader's transfer: one Internet transfer for every request, and the time-out

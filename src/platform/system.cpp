@@ -20,6 +20,7 @@ std::atomic<uint64_t> gBeeps{0};
 std::function<bool(const QString&)> gOpenHandler;
 std::function<bool(const QString&, const QStringList&)> gStartHandler;
 std::function<void()> gPumpHook;
+std::function<void()> gBeepHook;
 // Whether a hook is set: read by every pump, on any thread, without looking at the function.
 std::atomic<bool> gPumpHooked{false};
 
@@ -50,6 +51,7 @@ void beep() {
     ++gBeeps;
     // The sound belongs to the windows' thread.
     if (!onWindowThread()) return;
+    if (gBeepHook) gBeepHook();
     static int64_t lastSound = 0;
     static bool sounded = false;
     const int64_t now = coarseMilliseconds();
@@ -64,6 +66,10 @@ uint64_t beepCount() {
 }
 void resetBeepCount() {
     gBeeps = 0;
+}
+
+void setBeepHook(std::function<void()> hook) {
+    gBeepHook = std::move(hook);
 }
 
 void setPumpHook(std::function<void()> hook) {

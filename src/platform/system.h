@@ -11,6 +11,9 @@ namespace platform {
 void beep();
 uint64_t beepCount();
 void resetBeepCount();
+// Tests: `hook` runs at every beep() on the windows' thread, once it is counted, so a test can see
+// what the screen showed when the beep came. An empty function removes it.
+void setBeepHook(std::function<void()> hook);
 
 // Lets the windows process pending events, at most about once every 15 ms of wall time; on any
 // other thread than the windows' it does nothing (there are no events to process).

@@ -135,9 +135,11 @@ TEST_F(GridFilesTest, MissingImportFileLeavesTheGridAndBeeps) {
     cc.LoadFileDataToGridCalculation(g, file("none.csv"));
     EXPECT_EQ(g.text(1, 0), "ACME");
     EXPECT_EQ(g.rows(), 3);
-    EXPECT_EQ(logMessages(cc).last(), file("none.csv") + " - Not existing");
-    // start text, three plain lines, two lines with their own beep, and the extra beep
-    EXPECT_EQ(beeps.count(), 1u + 3u + 2u * 2u + 1u);
+    // One line says why; the log's start text and its two lines beep as every change of the log
+    // does, and the refusal asks for one beep more.
+    EXPECT_EQ(logMessages(cc),
+              QStringList({"Import data to grid ...", file("none.csv") + " - Not existing"}));
+    EXPECT_EQ(beeps.count(), 1u + 2u + 1u);
 }
 
 TEST_F(GridFilesTest, ItemsBeyondTheGridAreDroppedAndReported) {

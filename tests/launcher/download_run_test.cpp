@@ -212,6 +212,71 @@ TEST_F(DownloadRunTest, FirstDownloadFillsAndLaterRunsAppendOnlyNewDays) {
     EXPECT_FALSE(statuses().contains("Downloading Data for : XYZ, Completed"));
 }
 
+// A run stopped (its window closing) says so: the symbol whose request was stopped is named as
+// stopped, not failed, and the ticked symbols after it as never tried; the bar does not reach 100.
+TEST_F(DownloadRunTest, AStoppedRunNamesTheStopAndTheSymbolsNeverTried) {
+    const struct {
+        const char* name;
+        const char* stopAt;  // the symbol whose request brings the stop
+        bool stopTheRequest; // the request in hand is stopped too, or only the run after it
+        QStringList asked;
+        const char* status;
+        const char* log;
+    } cases[] = {
+        {"during a request",
+         "slow",
+         true,
+         {"abc", "slow"},
+         "Downloading All Selected Symbols, Process Stopped - System Ready. Stopped Symbol : SLOW. Symbols "
+         "Not Tried : XYZ, BAD",
+         "Download stopped, not tried : XYZ, BAD"},
+        {"between two symbols",
+         "abc",
+         false,
+         {"abc"},
+         "Downloading All Selected Symbols, Process Stopped - System Ready. Symbols Not Tried : SLOW, XYZ, "
+         "BAD",
+         "Download stopped, not tried : SLOW, XYZ, BAD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDownloadFolders(s, QDir(folder.path()).filePath(c.name)); // no history of the case before
+        std::atomic<bool> stop{false};
+        LoopbackQuoteServer server([&](const QByteArray& target, int) {
+            QuoteAnswer a;
+            if (target.contains(QByteArray("s=") + c.stopAt)) {
+                stop = true;
+                if (c.stopTheRequest) {
+                    QMetaObject::invokeMethod(
+                        qApp, [this] { transfer.stop(); }, Qt::QueuedConnection);
+                    a.never = true;
+                    return a;
+                }
+            }
+            a.body = "Date,Open,High,Low,Close,Volume,Adj Close\n7-Jan-05,2,3,1,2,100,2\n";
+            return a;
+        });
+        ASSERT_TRUE(writeQuoteServerAddresses({server.address("/table.csv"), "", ""}));
+        SymbolList symbols =
+            list({{"ABC", true}, {"SLOW", true}, {"OFF", false}, {"XYZ", true}, {"BAD", true}});
+        trace.clear();
+        DownloadRun r = run();
+        r.stopped = [&stop] { return stop.load(); };
+        const DownloadRunResult result = r.downloadAllSelectedSymbols(symbols);
+        QStringList asked;
+        for (const QByteArray& target : server.targets())
+            asked << QUrlQuery(QString::fromLatin1(target.mid(target.indexOf('?') + 1))).queryItemValue("s");
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_TRUE(result.failed().isEmpty());
+        EXPECT_EQ(result.stoppedInHand(), c.stopTheRequest ? QStringList{"SLOW"} : QStringList{});
+        EXPECT_EQ(lastStatus(), c.status);
+        EXPECT_TRUE(ccMessages().contains(c.log)) << ccMessages().join('\n').toStdString();
+        EXPECT_FALSE(statuses().join('\n').contains("Process Completed"));
+        EXPECT_FALSE(trace.contains(progressCaption(100))) << trace.join('\n').toStdString();
+    }
+}
+
 TEST_F(DownloadRunTest, FailingSymbolIsReportedAndTheRunGoesOn) {
     SymbolList symbols = list({{"ABC", true}, {"BAD", true}, {"XYZ", true}});
     const DownloadRunResult result = run().downloadAllSelectedSymbols(symbols);

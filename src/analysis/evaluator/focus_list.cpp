@@ -82,6 +82,7 @@ bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
     grid.clear();
     grid.setRows(kRowStep);
     int row = 0, col = 0, rowEnds = 0, dropped = 0;
+    bool cut = false;
     SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     std::string_view item;
     while (reader.next(item)) {
@@ -89,7 +90,11 @@ bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
             col = 0;
             ++row;
             ++rowEnds;
-            if (rowEnds == kMaxGridFileRows) break; // the rows a grid takes; the rest is cut off
+            if (rowEnds == kMaxGridFileRows) {
+                // The rows a grid takes; whatever follows is cut off, and the message says so.
+                cut = reader.next(item);
+                break;
+            }
             if (row >= grid.rows()) grid.setRows(grid.rows() + kRowStep);
             continue;
         }
@@ -101,13 +106,18 @@ bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
     }
     if (rowEnds > 0) grid.setRows(rowEnds);
     grid.endUpdate();
-    if (dropped > 0) {
-        report.message("Importing data, completed. Items beyond the list's " + vb::cstr(grid.cols()) +
-                       " columns not imported :" + vb::str(dropped));
-        platform::beep();
+    if (!cut && dropped == 0) {
+        report.message(QStringLiteral("Importing data, completed"));
         return true;
     }
-    report.message(QStringLiteral("Importing data, completed"));
+    QString text = cut ? "Importing data, cut off. The file holds more than" + vb::str(kMaxGridFileRows) +
+                             " rows; rows after row" + vb::str(kMaxGridFileRows) + " not imported"
+                       : QStringLiteral("Importing data, completed");
+    if (dropped > 0)
+        text += ". Items beyond the list's " + vb::cstr(grid.cols()) +
+                " columns not imported :" + vb::str(dropped);
+    report.message(text);
+    platform::beep();
     return true;
 }
 

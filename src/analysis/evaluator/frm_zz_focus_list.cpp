@@ -206,8 +206,7 @@ void frmZZFocusList::StartTickerFromFocusList(int Column) {
     const QString symbol = MSFGFocusList.text(MSFGFocusList.row(), 0);
     // The symbol becomes a file name inside the price-data folder: only a bare name may.
     if (!mainframe::isBareFileName(symbol)) {
-        platform::beep();
-        UserMsgFocusList(mainframe::refusedFileNameText(symbol));
+        refuse(*this, &frmZZFocusList::UserMsgFocusList, mainframe::refusedFileNameText(symbol));
         MSFGFocusList.setCol(Column);
         return;
     }

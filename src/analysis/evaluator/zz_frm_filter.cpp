@@ -154,11 +154,8 @@ void zzFrmFilter::SaveFilterProfile() {
 void zzFrmFilter::LoadFilterProfile() {
     const std::optional<QString> file =
         dialogs().openFile({"Load filter data", "Filter|*.csv", platform::programFolder(), {}});
-    if (!file || file->isEmpty()) {
-        FilterUserMessage("Could not load data");
-        platform::beep();
-        return;
-    }
+    if (!file || file->isEmpty())
+        return refuse(*this, &zzFrmFilter::FilterUserMessage, QStringLiteral("Could not load data"));
     hidePickLists();
     if (!evaluation::loadFilterProfile(*file, MSFGFilter)) {
         return refuse(*this, &zzFrmFilter::FilterUserMessage, "File not found : " + *file);

@@ -3,6 +3,7 @@
 #include "analysis/profile/profile_entries.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/central_calculation.h"
+#include "common/refusal.h"
 #include <algorithm>
 #include <vector>
 
@@ -110,10 +111,6 @@ void ReadSettingsQuintaroMainControl(QuintaroAnalysis& mf, const QString& Profil
     }
 
     // A file larger than a profile can be was not read: its refusal is the last word.
-    if (!file.refusal().isEmpty()) {
-        mf.beep();
-        mf.Message(file.refusal());
-        return;
-    }
+    if (!file.refusal().isEmpty()) return refuse(mf, file.refusal());
     mf.Message("Read Settings Quintaro Main Control calculation, completed");
 }

@@ -57,6 +57,9 @@ const NumberBox kNumberBoxes[] = {
 const char* const kInfoStart = "Info screen.\r\nShows progress of task and help topics.\r\n";
 } // namespace
 
+const QString frmPelmoraDataGenerator::kNothingToExport =
+    QStringLiteral("Nothing Exported. No data produced to export: click Produce Data first.");
+
 frmPelmoraDataGenerator::frmPelmoraDataGenerator() {
     setObjectName(QStringLiteral("frmPelmoraDataGenerator"));
     setWindowTitle(QStringLiteral("pelmoraDataGenerator"));
@@ -178,6 +181,11 @@ void frmPelmoraDataGenerator::cmdProduceData_Click() {
 void frmPelmoraDataGenerator::cmdExport_Click() {
     const platform::RunGuard::Scope run(guard);
     if (!run) return;
+    // A series without a day (none produced, or the stop test ended it on its first day) would be
+    // written as an empty file: no file is asked for.
+    if (series.RandomPeriodenCounter < 1)
+        return refuse(*this, &frmPelmoraDataGenerator::ShowInfoMessage, kNothingToExport,
+                      launcherServices().ErrorBeepOnOff);
     CentralCalculation& cc = centralCalculation();
     QString path;
     cc.DialogBoxMainControl(cc.dlgDialogBox(), true, QStringLiteral("Could not save data"),

@@ -4,6 +4,7 @@
 #include "platform/picture_box_widget.h"
 #include "platform/run_guard.h"
 #include "tools/data_generator/random_price_data.h"
+#include <QString>
 #include <QWidget>
 #include <vector>
 
@@ -18,6 +19,9 @@ class frmPelmoraDataGenerator : public QWidget, public StandardCommandButtons {
 public:
     frmPelmoraDataGenerator();
     ~frmPelmoraDataGenerator() override;
+
+    // Export with no day produced.
+    static const QString kNothingToExport;
 
     // Held while a series is produced or exported: a second start is refused; Cancel, Close All
     // and the close box stop the run, and the window goes once it has returned.

@@ -18,6 +18,14 @@ const QString PelmoraLogger::kEmptyQuickButton =
 const QString PelmoraLogger::kSystemReady = QStringLiteral("System Ready\r\n");
 const QString PelmoraLogger::kEmptyProfileNotSaved =
     QStringLiteral("Profile NOT Saved. The Login Profile holds no component - System Ready");
+const QString PelmoraLogger::kNoComponentMarked = QStringLiteral(
+    "Not Added. Mark the component of the Login Profile that the string is for - System Ready");
+const QString PelmoraLogger::kPasswordNotForComponent =
+    QStringLiteral("Not Added. The String Entry Box holds a password and the marked component is no password "
+                   "- System Ready");
+const QString PelmoraLogger::kNoPasswordForPassword =
+    QStringLiteral("Not Added. The marked component is a password and the String Entry Box holds no password "
+                   "- System Ready");
 const char* const PelmoraLogger::kSettingKeys[1] = {"TitleWaitTimeOutVLG"};
 
 namespace {
@@ -139,11 +147,9 @@ void PelmoraLogger::ResetStringEntryBox() {
 void PelmoraLogger::ShowComponentHint() {
     ResetStringEntryBox();
     const QString text = markedText(components);
-    // A password is about to be typed into the entry box: it is masked from the start. A key
-    // component leaves the box as it is: it may still hold a password.
-    forPassword_ = text == QLatin1String(kPasswordToken);
+    // A key component leaves the box as it is.
     if (!isValueToken(text)) return;
-    setMask();
+    entryFor(text == QLatin1String(kPasswordToken));
     EnableStringEntryBox(true, false);
     showMessage(componentHint(text));
 }
@@ -156,16 +162,14 @@ void PelmoraLogger::AddMarkedBuilderComponent() {
 
 void PelmoraLogger::lstLoginProfileComponents_Click() {
     ResetStringEntryBox();
-    forPassword_ = false;
     const QString text = markedText(profile);
     for (const char* token : kValueTokens) {
         const QLatin1String t(token);
         if (!text.startsWith(t)) continue;
         EnableStringEntryBox(true, false);
         entryText = text.mid(t.size());
-        forPassword_ = t == QLatin1String(kPasswordToken);
-        holdsPassword_ = forPassword_;
-        setMask();
+        entryIsPassword_ = t == QLatin1String(kPasswordToken);
+        entryMasked = entryIsPassword_;
         entryChangedNow();
         if (focusEntryBox) focusEntryBox();
     }
@@ -173,23 +177,35 @@ void PelmoraLogger::lstLoginProfileComponents_Click() {
 }
 
 void PelmoraLogger::setEntryText(const QString& text) {
+    // What is typed is of the kind the box is for: a password while a password is chosen.
     entryText = text;
-    // What is typed into a masked box is a password.
-    holdsPassword_ = entryMasked;
 }
 
-void PelmoraLogger::setMask() {
-    entryMasked = forPassword_ || holdsPassword_;
+void PelmoraLogger::entryFor(bool password) {
+    // The box's text is either a password or none: a password is never carried into another
+    // component, nor other text into a password, so a change of kind empties the box. Between
+    // components of one kind the box keeps its text.
+    if (password != entryIsPassword_) entryText.clear();
+    entryIsPassword_ = password;
+    entryMasked = password;
+    entryChangedNow();
 }
 
 void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
     const int marked = profile.current;
-    if (marked < 0 || marked >= profile.count()) return;
+    if (marked < 0 || marked >= profile.count())
+        return refuse(*this, &PelmoraLogger::showMessage, kNoComponentMarked, services_.ErrorBeepOnOff);
     const QString original = profile.entries[marked];
     // What could not be saved and read back is refused here, where it is entered.
     for (const char* token : kValueTokens) {
         const QLatin1String t(token);
         if (entryText.isEmpty() || !original.startsWith(t)) continue;
+        // A password goes only into a password component, and a password component takes nothing else.
+        const bool forPassword = t == QLatin1String(kPasswordToken);
+        if (forPassword != entryIsPassword_)
+            return refuse(*this, &PelmoraLogger::showMessage,
+                          entryIsPassword_ ? kPasswordNotForComponent : kNoPasswordForPassword,
+                          services_.ErrorBeepOnOff);
         if (const QString error = componentStorageError(t + entryText); !error.isEmpty())
             return refuse(*this, &PelmoraLogger::showMessage,
                           QStringLiteral("Not Added. ") + error + QStringLiteral(" - System Ready"),
@@ -214,9 +230,8 @@ void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
 }
 
 void PelmoraLogger::cmdClearEntryBox_Click() {
+    // The box stays for the kind of value it was for.
     entryText.clear();
-    holdsPassword_ = false;
-    setMask();
     entryChangedNow();
 }
 

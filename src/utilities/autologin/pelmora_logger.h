@@ -26,14 +26,18 @@ public:
     static const QString kEmptyQuickButton;
     static const QString kSystemReady;
     static const QString kEmptyProfileNotSaved;
+    // Refusals of "Add String To Login Component".
+    static const QString kNoComponentMarked;
+    static const QString kPasswordNotForComponent;
+    static const QString kNoPasswordForPassword;
 
     TickList components;            // lstLoginBuilderComponents
     TickList profile;               // lstLoginProfileComponents (passwords in the clear: show them masked)
     TickList loaded;                // lstActiveLoadedLoginProfileList
     QString message = kSystemReady; // lblUserMessageVLG, never holding a password
     QString caption = QStringLiteral("pelmoraLogger");
-    // The string entry group. The window shows the entry masked while it is for a password or holds
-    // one (typed while masked, or taken from a password component), and only then.
+    // The string entry group. The box is for a password (and masked) or for any other value (and
+    // shown as text), as the value component chosen last: its text is always of that one kind.
     QString entryText = QStringLiteral("If Needed, Specify");
     bool entryMasked = false;
     bool entryGroupEnabled = false;
@@ -116,7 +120,8 @@ private:
         if (entryChanged) entryChanged();
     }
     QString markedText(const TickList& list) const;
-    void setMask();
+    // A value component of the given kind was chosen: the box is for it from now on.
+    void entryFor(bool password);
     // True, with the message and the error beep, when the login profile holds no component.
     bool refuseEmptyProfile();
     void LoadAutoLoadProfileVLG();
@@ -126,8 +131,7 @@ private:
     CentralCalculation& cc_;
     LauncherServices& services_;
     int lastUndecryptable_ = 0;
-    bool forPassword_ = false;   // the value component being edited is a password
-    bool holdsPassword_ = false; // the entry's text is a password
+    bool entryIsPassword_ = false; // the box is for a password, and its text is one
 };
 
 } // namespace autologin

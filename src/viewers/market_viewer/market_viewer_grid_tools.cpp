@@ -166,11 +166,10 @@ void MarketViewer::GridDoubleClick(int mouseCol, int mouseRow) {
         StartTickerWithQuickChart(mouseCol, mouseRow);
         return;
     }
-    if (mouseCol < 0 || mouseCol >= grid.cols()) {
-        if (launcherServices().ErrorBeepOnOff != 0) platform::beep();
-        MarketViewerMessage(QStringLiteral("Error In Sorting Process - Check Data"));
-        return;
-    }
+    if (mouseCol < 0 || mouseCol >= grid.cols())
+        return refuse(*this, &MarketViewer::MarketViewerMessage,
+                      QStringLiteral("Error In Sorting Process - Check Data"),
+                      launcherServices().ErrorBeepOnOff != 0 ? 1 : 0);
     grid.setCol(mouseCol);
     if (SortDirectionFlag == 0) {
         grid.sort(mouseCol, FlexGrid::SortOrder::Ascending);

@@ -143,9 +143,9 @@ QuickChart::LoadResult QuickChart::LoadQuickChartFile(const QString& path) {
     if (lines <= 0) return LoadResult::Empty;
     if (lines > kQuickChartMaxLines) {
         clearData();
-        platform::beep();
-        say(QLatin1String("File Too Large, Not Read : ") + path + QLatin1String(" holds more than") +
-            vb::str(kQuickChartMaxLines) + QLatin1String(" lines, the most a quick chart can hold."));
+        refuse(*this, &QuickChart::say,
+               QLatin1String("File Too Large, Not Read : ") + path + QLatin1String(" holds more than") +
+                   vb::str(kQuickChartMaxLines) + QLatin1String(" lines, the most a quick chart can hold."));
         return LoadResult::Error;
     }
 

@@ -2,6 +2,8 @@
 #include "analysis/evaluator/focus_list.h"
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "beep_watch.h"
+#include "common/grid_files.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -88,6 +90,30 @@ TEST_F(FocusListWindow, ImportGrowsByTwelveAndEndsWithOneRowPerLine) {
               file("none.csv") + " Folder And, Or File Does Not Exist. Enter Correct Values - System Ready");
 }
 
+// Rows beyond the rows a grid takes are cut off, and the message says so instead of "completed".
+TEST_F(FocusListWindow, AnImportCutAtTheRowsAGridTakesSaysSo) {
+    QByteArray many = "Symbol,Date,<CR>\r\n";
+    for (int i = 1; i <= kMaxGridFileRows + 1; ++i)
+        many += "R" + QByteArray::number(i) + ",<CR>\r\n";
+    writeAll(file("many.csv"), many);
+    mf.FocusImportFileName = file("many.csv");
+    const uint64_t beeps = platform::beepCount();
+    fl.cmdImport_Click();
+    EXPECT_EQ(fl.MSFGFocusList.rows(), kMaxGridFileRows);
+    EXPECT_EQ(fl.MSFGFocusList.text(kMaxGridFileRows - 1, 0), "R99999");
+    EXPECT_EQ(
+        fl.lblUserMsgFocusList->text(),
+        "Importing data, cut off. The file holds more than 100000 rows; rows after row 100000 not imported");
+    EXPECT_GT(platform::beepCount(), beeps);
+    // Exactly as many rows as a grid takes is no cut.
+    many.truncate(many.lastIndexOf("R100000,"));
+    writeAll(file("full.csv"), many);
+    mf.FocusImportFileName = file("full.csv");
+    fl.cmdImport_Click();
+    EXPECT_EQ(fl.MSFGFocusList.rows(), kMaxGridFileRows);
+    EXPECT_EQ(fl.lblUserMsgFocusList->text(), "Importing data, completed");
+}
+
 TEST_F(FocusListWindow, RankAddsPositionsAndResetWritesZeros) {
     FlexGrid& g = fl.MSFGFocusList;
     g.setRows(4);
@@ -123,8 +149,11 @@ TEST_F(FocusListWindow, ARowDoubleClickRunsABareSymbolAndRefusesAPath) {
     FlexGrid& g = fl.MSFGFocusList;
     for (const char* cell : {"../secret", "a/b", "C:x", ""}) {
         g.setText(1, 0, cell);
+        const BeepWatch beeps([this] { return fl.lblUserMsgFocusList->text(); });
         fl.MSFGFocusList_DblClick(1, 3);
         EXPECT_EQ(fl.lblUserMsgFocusList->text(), mainframe::refusedFileNameText(cell)) << cell;
+        // The reason is shown first, then one beep.
+        EXPECT_EQ(beeps.seen, QStringList{mainframe::refusedFileNameText(cell)}) << cell;
         EXPECT_NE(mf.txtTickerName->text(), cell);
         EXPECT_EQ(g.col(), 3);
     }

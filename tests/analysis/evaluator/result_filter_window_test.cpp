@@ -4,6 +4,7 @@
 #include "analysis/profile/profile_reader.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "beep_watch.h"
 #include "common/central_calculation.h"
 #include "hostile_texts.h"
 #include "platform/dialogs.h"
@@ -320,7 +321,11 @@ TEST_F(ResultFilterWindow, SavesAndLoadsThroughTheDialogs) {
 
     w.cmdClearFilterGrid->click();
     dialogs.cancel();
-    w.cmdLoad->click();
+    {
+        const BeepWatch beeps([this] { return w.lblFilterUserMessage->text(); });
+        w.cmdLoad->click();
+        EXPECT_EQ(beeps.seen, QStringList{"Could not load data"}); // the reason, then one beep
+    }
     EXPECT_EQ(w.MSFGFilter.rows(), 1);
     EXPECT_EQ(w.lblFilterUserMessage->text(), "Could not load data");
     dialogs.answer(file("saved.csv"));

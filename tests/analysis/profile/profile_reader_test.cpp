@@ -1,5 +1,6 @@
 #include "analysis/profile/profile_reader.h"
 #include "analysis/profile/profile_writer.h"
+#include "beep_watch.h"
 #include "profile_fixture.h"
 #include <QLocale>
 #include <QWidget>
@@ -189,6 +190,18 @@ TEST_F(ProfileReader, AMissingFileChangesNothingButTheDelimiterWordsAndStillActi
     EXPECT_TRUE(storedVariablesEqual(mf, before));
     EXPECT_EQ(tickerBoxRefreshes, 1);
     EXPECT_EQ(shown.back(), "Read Settings Quintaro Main Control calculation, completed");
+}
+
+// A profile file larger than a profile can be is not read: its reason is the last word, shown
+// before its one beep.
+TEST_F(ProfileReader, AProfileTooLargeToReadSaysWhyBeforeItsBeep) {
+    ASSERT_TRUE(makeSparseFile(file("huge.csv"), kFourGigabytes));
+    const BeepWatch beeps([this] { return shown.isEmpty() ? QString() : shown.back(); });
+    ReadSettingsQuintaroMainControl(mf, file("huge.csv"));
+    ASSERT_FALSE(shown.isEmpty());
+    const QString refusal = shown.back();
+    EXPECT_TRUE(refusal.contains(file("huge.csv"))) << refusal.toStdString();
+    EXPECT_EQ(beeps.seen.count(refusal), 1) << beeps.seen.join('\n').toStdString();
 }
 
 TEST_F(ProfileReader, StatusTextsOfTheActivationChain) {

@@ -1,4 +1,5 @@
 #include "common/central_calculation.h"
+#include "common/launcher_services.h"
 #include "common/price_series.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -8,10 +9,12 @@
 #include "test_support.h"
 #include "tools/data_generator/frm_pelmora_data_generator.h"
 #include "tools/data_generator/random_price_data.h"
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 namespace {
 RandomDataInputs defaults() {
@@ -204,6 +207,46 @@ TEST_F(DataGeneratorWindow, ProducesDrawsAndExportsALoadablePriceFile) {
     w.cmdProduceData_Click();
     EXPECT_TRUE(w.txtUserMessage->toPlainText().startsWith("Maximum value is 50000"));
     EXPECT_EQ(w.series.RandomPeriodenCounter, 250);
+}
+
+// An export of a series without a day is refused before any file is asked for: after a refused
+// "Produce Data" in a fresh window, and after a run whose stop test ended it on its first day.
+TEST_F(DataGeneratorWindow, AnExportOfNoDayIsRefusedAndWritesNothing) {
+    const struct {
+        const char* name;
+        std::function<void(frmPelmoraDataGenerator&)> before;
+    } cases[] = {
+        {"a refused run",
+         [](frmPelmoraDataGenerator& w) {
+             w.txtTotalDataPeriodesToProduce->setText("60000");
+             w.cmdProduceData->click();
+             EXPECT_TRUE(w.txtUserMessage->toPlainText().startsWith("Maximum value is 50000"));
+         }},
+        {"a run stopped on its first day",
+         [](frmPelmoraDataGenerator& w) {
+             w.inputs.StopProcessIfNegativeNumberOccurs = 1;
+             w.inputs.StartOpenKPrice = 1;
+             w.cmdProduceData->click();
+             EXPECT_EQ(w.txtUserMessage->toPlainText(), "Producing random data calculation, completed");
+         }},
+    };
+    launcherServices().ErrorBeepOnOff = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& w = Forms::get<frmPelmoraDataGenerator>();
+        c.before(w);
+        ASSERT_EQ(w.series.RandomPeriodenCounter, 0);
+        dialogs.clear();
+        dialogs.answer(file("none.csv"));
+        const uint64_t beeps = platform::beepCount();
+        w.cmdExport->click();
+        EXPECT_EQ(w.txtUserMessage->toPlainText(), frmPelmoraDataGenerator::kNothingToExport);
+        EXPECT_EQ(platform::beepCount() - beeps, 1u);
+        EXPECT_TRUE(dialogs.calls().empty());
+        EXPECT_FALSE(QFile::exists(file("none.csv")));
+        Forms::destroyAll();
+    }
+    launcherServices().ErrorBeepOnOff = 0;
 }
 
 // Cancel, Close All and the close box while a series is produced (its first status text lets events

@@ -1,4 +1,6 @@
 #include "autologin_fakes.h"
+#include "beep_watch.h"
+#include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -90,26 +92,100 @@ TEST_F(LoggerWindow, PasswordsAreMaskedOnScreen) {
     EXPECT_EQ(w.txtEntryBoxString->text(), "bob");
 }
 
-// The window title is typed into an unmasked box, even after a password was: its design text shows
-// as text, not as dots. A login profile without a component is not saved.
-TEST_F(LoggerWindow, TheWindowTitleBoxIsNotMaskedAndAnEmptyProfileIsNotSaved) {
+// "Add String To Login Component" is refused: the message box shows why, then one beep.
+static void expectRefusedReasonFirst(frmPelmoraLogger& w, const QString& reason) {
+    const BeepWatch beeps([&w] { return w.lblUserMessageVLG->toPlainText(); });
+    w.cmdAddStringToLoginComponent->click();
+    EXPECT_EQ(w.lblUserMessageVLG->toPlainText(), reason);
+    EXPECT_EQ(beeps.seen, QStringList{reason});
+}
+
+// Clicks the entry of a list that shows `text`.
+static void clickEntry(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+}
+
+// The start text is no password: a click on the password component empties the box instead of
+// masking it. A login profile without a component is not saved.
+TEST_F(LoggerWindow, TheStartTextIsNotMaskedAndAnEmptyProfileIsNotSaved) {
     auto& w = showAutoLogin();
-    const auto click = [&](const QString& component) {
-        QListWidget* list = w.lstLoginBuilderComponents;
-        const QList<QListWidgetItem*> items = list->findItems(component, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << component.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
-    };
-    click("PASSWORD=");
-    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Password);
-    click("APPLICATION-TITLE-NAME=");
+    clickEntry(w.lstLoginBuilderComponents, "APPLICATION-TITLE-NAME=");
     EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(w.txtEntryBoxString->displayText(), "If Needed, Specify");
+    clickEntry(w.lstLoginBuilderComponents, "PASSWORD=");
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w.txtEntryBoxString->text(), "");
+    QTest::keyClicks(w.txtEntryBoxString, "pw");
+    EXPECT_EQ(w.logger().entryText, "pw");
+    EXPECT_EQ(w.txtEntryBoxString->displayText().size(), 2);
+
+    // Add String with no marked component of the login profile says why.
+    launcherServices().ErrorBeepOnOff = 1;
+    expectRefusedReasonFirst(w, autologin::PelmoraLogger::kNoComponentMarked);
+    EXPECT_TRUE(w.logger().profile.entries.isEmpty());
+    launcherServices().ErrorBeepOnOff = 0;
 
     dialogs.answer(file("empty.lgp"));
     w.cmdSaveLoginProfile->click();
     EXPECT_FALSE(QFile::exists(file("empty.lgp")));
     EXPECT_EQ(w.lblUserMessageVLG->toPlainText(), autologin::PelmoraLogger::kEmptyProfileNotSaved);
+}
+
+// A password typed while the password component is chosen never reaches the window title, and a
+// title typed while a password entry is marked never reaches the password.
+TEST_F(LoggerWindow, APasswordNeverGoesIntoTheWindowTitleNorATitleIntoThePassword) {
+    auto& w = showAutoLogin();
+    const QString built = file("built.lgp");
+    ASSERT_EQ(autologin::writeLoginProfileFile(built, {"APPLICATION-TITLE-NAME=", "PASSWORD=hunter2"}),
+              QString());
+    dialogs.answer(built);
+    w.cmdLoadLoginProfile2->click();
+    QListWidget* profile = w.lstLoginProfileComponents;
+    QListWidget* components = w.lstLoginBuilderComponents;
+
+    // The password typed is dropped when the window title is chosen; the title goes in alone.
+    clickEntry(profile, "APPLICATION-TITLE-NAME=");
+    clickEntry(components, "PASSWORD=");
+    QTest::keyClicks(w.txtEntryBoxString, "s3cret");
+    clickEntry(components, "APPLICATION-TITLE-NAME=");
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(w.txtEntryBoxString->displayText(), "");
+    QTest::keyClicks(w.txtEntryBoxString, "Broker");
+    EXPECT_EQ(w.txtEntryBoxString->displayText(), "Broker");
+    w.cmdAddStringToLoginComponent->click();
+    EXPECT_EQ(w.logger().profile.entries, (QStringList{"APPLICATION-TITLE-NAME=Broker", "PASSWORD=hunter2"}));
+
+    // A password typed for the title entry is refused, with one beep.
+    launcherServices().ErrorBeepOnOff = 1;
+    clickEntry(profile, "APPLICATION-TITLE-NAME=Broker");
+    clickEntry(components, "PASSWORD=");
+    QTest::keyClicks(w.txtEntryBoxString, "s3cret");
+    expectRefusedReasonFirst(w, autologin::PelmoraLogger::kPasswordNotForComponent);
+    EXPECT_EQ(w.logger().profile.entries, (QStringList{"APPLICATION-TITLE-NAME=Broker", "PASSWORD=hunter2"}));
+
+    // The reverse: with the password entry marked, a title typed does not go into it.
+    clickEntry(profile, "PASSWORD=********");
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Password);
+    clickEntry(components, "APPLICATION-TITLE-NAME=");
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(w.txtEntryBoxString->displayText(), "");
+    QTest::keyClicks(w.txtEntryBoxString, "Broker");
+    expectRefusedReasonFirst(w, autologin::PelmoraLogger::kNoPasswordForPassword);
+    EXPECT_EQ(w.logger().profile.entries, (QStringList{"APPLICATION-TITLE-NAME=Broker", "PASSWORD=hunter2"}));
+    launcherServices().ErrorBeepOnOff = 0;
+
+    // Saved, the file holds the title alone, and after the save the box shows no password as text.
+    const QString saved = file("saved.lgp");
+    dialogs.answer(saved);
+    w.cmdSaveLoginProfile->click();
+    const QByteArray bytes = readAll(saved);
+    EXPECT_TRUE(bytes.startsWith("APPLICATION-TITLE-NAME=Broker\r\n")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("s3cret"));
+    EXPECT_FALSE(bytes.contains("hunter2"));
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Password);
+    EXPECT_NE(w.txtEntryBoxString->displayText(), "hunter2");
 }
 
 TEST_F(LoggerWindow, QuickStartButtonsAndStop) {

@@ -99,11 +99,12 @@ TEST_F(PelmoraLoggerTest, AValueIsReplacedInPlace) {
     logger.cmdAddStringToLoginComponent_Click();
     EXPECT_EQ(logger.profile.entries, (QStringList{"{TAB}", "PAUSEPROCESS=20", "{ENTER}"}));
 
-    // Nothing marked: nothing happens.
+    // Nothing marked: nothing changes, and the message says why.
     logger.profile.current = -1;
     logger.cmdAddStringToLoginComponent_Click();
+    EXPECT_EQ(logger.message, PelmoraLogger::kNoComponentMarked);
     logger.removeMarked(logger.profile);
-    EXPECT_EQ(logger.profile.count(), 3);
+    EXPECT_EQ(logger.profile.entries, (QStringList{"{TAB}", "PAUSEPROCESS=20", "{ENTER}"}));
 }
 
 TEST_F(PelmoraLoggerTest, AValueThatCouldNotBeSavedIsRefusedWhenItIsEntered) {
@@ -161,11 +162,12 @@ TEST_F(PelmoraLoggerTest, APasswordIsNeverShown) {
     EXPECT_FALSE(logger.entryMasked);
     logger.mark(logger.components, indexOf(logger.components, "PASSWORD="));
     EXPECT_TRUE(logger.entryMasked);
-    // A key component clicked afterwards leaves the mask on what the box still holds.
+    // A key component clicked afterwards leaves the mask on what the box still holds; emptied,
+    // the box is still for a password.
     logger.mark(logger.components, indexOf(logger.components, "{TAB}"));
     EXPECT_TRUE(logger.entryMasked);
     logger.cmdClearEntryBox_Click();
-    EXPECT_FALSE(logger.entryMasked);
+    EXPECT_TRUE(logger.entryMasked);
 
     // Saving marks every entry in turn; the message box never shows the password.
     dialogs.answer(file("bob.lgp"));
@@ -176,31 +178,32 @@ TEST_F(PelmoraLoggerTest, APasswordIsNeverShown) {
     EXPECT_FALSE(readAll(file("bob.lgp")).contains("hunter2"));
 }
 
-// The entry box is masked while it is for a password or holds one, and only then: steps on the
-// components list ("c:"), the login profile list ("p:"), typing ("type:") and "Clear 'Entry Box'".
-TEST_F(PelmoraLoggerTest, OnlyAPasswordIsMasked) {
+// The entry box is for a password (masked) or for any other value (shown as text), as the value
+// component chosen last; a change of kind empties it, so a password is never carried into another
+// component nor other text into a password. Steps on the components list ("c:"), the login profile
+// list ("p:"), typing ("type:") and "Clear 'Entry Box'".
+TEST_F(PelmoraLoggerTest, TheEntryBoxHoldsAPasswordOnlyWhileItIsForOne) {
     const struct {
         const char* name;
         QStringList steps;
         bool masked;
+        const char* text;
     } cases[] = {
-        {"a password component", {"c:PASSWORD="}, true},
-        {"the window title after a password", {"c:PASSWORD=", "c:APPLICATION-TITLE-NAME="}, false},
-        {"a login name after a password", {"c:PASSWORD=", "c:LOGINNAME="}, false},
+        {"the start text", {"c:LOGINNAME="}, false, "If Needed, Specify"},
+        {"a password component: the start text goes", {"c:PASSWORD="}, true, ""},
+        {"the window title after a password", {"c:PASSWORD=", "c:APPLICATION-TITLE-NAME="}, false, ""},
         {"a password typed, then the window title",
          {"c:PASSWORD=", "type:s3cret", "c:APPLICATION-TITLE-NAME="},
-         true},
-        {"a password cleared, then the window title",
-         {"c:PASSWORD=", "type:s3cret", "clear", "c:APPLICATION-TITLE-NAME="},
-         false},
-        {"a password component cleared", {"c:PASSWORD=", "clear"}, true},
-        {"a key after a password", {"c:PASSWORD=", "c:{TAB}"}, true},
-        {"a profile's password", {"p:1"}, true},
-        {"a profile's password, then a login name", {"p:1", "c:LOGINNAME="}, true},
-        {"a profile's password, then the profile's login name", {"p:1", "p:0"}, false},
-        {"a login name typed, then a password and the window title",
-         {"c:LOGINNAME=", "type:bob", "c:PASSWORD=", "c:APPLICATION-TITLE-NAME="},
-         false},
+         false,
+         ""},
+        {"a password typed, then a key", {"c:PASSWORD=", "type:s3cret", "c:{TAB}"}, true, "s3cret"},
+        {"a password component cleared", {"c:PASSWORD=", "type:s3cret", "clear"}, true, ""},
+        {"a profile's password", {"p:1"}, true, "hunter2"},
+        {"a profile's password, then a login name", {"p:1", "c:LOGINNAME="}, false, ""},
+        {"a profile's password, then a password component", {"p:1", "c:PASSWORD="}, true, "hunter2"},
+        {"a profile's password, then the profile's login name", {"p:1", "p:0"}, false, "bob"},
+        {"a login name, then the window title", {"p:0", "c:APPLICATION-TITLE-NAME="}, false, "bob"},
+        {"a login name typed, then a password", {"c:LOGINNAME=", "type:bob", "c:PASSWORD="}, true, ""},
     };
     for (const auto& c : cases) {
         PelmoraLogger fresh{cc, services, tasks, clock};
@@ -218,6 +221,37 @@ TEST_F(PelmoraLoggerTest, OnlyAPasswordIsMasked) {
                 fresh.cmdClearEntryBox_Click();
         }
         EXPECT_EQ(fresh.entryMasked, c.masked) << c.name;
+        EXPECT_EQ(fresh.entryText, QString::fromLatin1(c.text)) << c.name;
+    }
+}
+
+// "Add String To Login Component" puts a password only into a password component and nothing else
+// into one; a refusal changes nothing and says why.
+TEST_F(PelmoraLoggerTest, APasswordAndOtherTextsStayInTheirOwnComponents) {
+    logger.Load();
+    services.ErrorBeepOnOff = 1;
+    const QStringList built{"APPLICATION-TITLE-NAME=Old", "PASSWORD=hunter2"};
+    const struct {
+        const char* name;
+        int marked;       // the profile entry marked first
+        const char* kind; // the component chosen before typing
+        const QString* refusal;
+    } cases[] = {
+        {"a password into the window title", 0, "PASSWORD=", &PelmoraLogger::kPasswordNotForComponent},
+        {"a window title into the password", 1,
+         "APPLICATION-TITLE-NAME=", &PelmoraLogger::kNoPasswordForPassword},
+        {"a login name into the password", 1, "LOGINNAME=", &PelmoraLogger::kNoPasswordForPassword},
+    };
+    for (const auto& c : cases) {
+        buildProfile(built);
+        logger.mark(logger.profile, c.marked);
+        logger.mark(logger.components, indexOf(logger.components, c.kind));
+        logger.setEntryText("typed");
+        const uint64_t beeps = platform::beepCount();
+        logger.cmdAddStringToLoginComponent_Click();
+        EXPECT_EQ(logger.profile.entries, built) << c.name;
+        EXPECT_EQ(logger.message, *c.refusal) << c.name;
+        EXPECT_EQ(platform::beepCount() - beeps, 1u) << c.name;
     }
 }
 

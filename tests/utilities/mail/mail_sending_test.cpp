@@ -1,3 +1,4 @@
+#include "beep_watch.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
@@ -190,12 +191,15 @@ TEST_F(MailSendingTest, AnErrorReplyAtAnyStepEndsTheMessageAtOnce) {
             failing.replies[c.word] = c.reply;
         QElapsedTimer took;
         took.start();
+        const BeepWatch beeps([this] { return mailer.status(); });
         sender.cmdSendMail_Click();
         settle();
 
         SCOPED_TRACE(c.reply.toStdString());
-        EXPECT_EQ(mailer.status(),
-                  "Error: " + QString::fromLatin1(c.reply) + "\r\nMessage Not Send - System Ready");
+        const QString refusal =
+            "Error: " + QString::fromLatin1(c.reply) + "\r\nMessage Not Send - System Ready";
+        EXPECT_EQ(mailer.status(), refusal);
+        EXPECT_EQ(beeps.seen, QStringList{refusal}); // the reason shown first, then one beep
         ASSERT_EQ(failing.sessions().size(), 1);
         const auto& commands = failing.sessions()[0]->commands;
         EXPECT_EQ(commands.isEmpty() ? QByteArray() : commands.last(), c.lastCommand);
@@ -336,8 +340,10 @@ TEST_F(MailSendingTest, RefusedConnectionFailsAtOnce) {
     exchange.port = unusedLoopbackPort();
     QElapsedTimer took;
     took.start();
+    const BeepWatch beeps([this] { return mailer.status(); });
     sender.cmdSendMail_Click();
     EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(beeps.seen, QStringList{mailer.status()}); // the reason shown first, then one beep
     EXPECT_TRUE(mailer.status().startsWith("Error: Connection to 127.0.0.1 failed: "))
         << mailer.status().toStdString();
     EXPECT_TRUE(mailer.status().endsWith("\r\nMessage Not Send - System Ready"));

@@ -1,5 +1,7 @@
 // Export, import, ranking, the header sort and the hand-offs of the market viewer's grid.
+#include "beep_watch.h"
 #include "common/grid_files.h"
+#include "common/launcher_services.h"
 #include "market_viewer_fixture.h"
 
 namespace {
@@ -129,8 +131,16 @@ TEST_F(MarketViewerGridTest, HeaderDoubleClicksAlternateTheSortDirection) {
     EXPECT_EQ(viewer.grid.text(0, 0), "Symbol");
     EXPECT_TRUE(quickChartPaths.isEmpty());
 
-    viewer.GridDoubleClick(40, 0);
-    EXPECT_EQ(viewer.message, "Error In Sorting Process - Check Data");
+    // The reason first, then the one beep the error-beep switch asks for.
+    for (const int16_t errorBeep : {0, 1}) {
+        launcherServices().ErrorBeepOnOff = errorBeep;
+        viewer.message.clear();
+        const BeepWatch beeps([this] { return viewer.message; });
+        viewer.GridDoubleClick(40, 0);
+        EXPECT_EQ(viewer.message, "Error In Sorting Process - Check Data");
+        EXPECT_EQ(beeps.seen, errorBeep == 1 ? QStringList{viewer.message} : QStringList{});
+    }
+    launcherServices().ErrorBeepOnOff = 0;
 }
 
 TEST_F(MarketViewerGridTest, DoubleClickOnARowHandsItsPathToTheQuickChart) {

@@ -1,4 +1,5 @@
 // The quick chart: loading a file, the days shown, the volume shares and the settings file.
+#include "beep_watch.h"
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -156,6 +157,23 @@ TEST_F(QuickChartTest, AMissingOrEmptyFileClearsTheChartsAndSaysSo) {
     chart.OutsideChartLoadMain(data("E.csv"));
     EXPECT_TRUE(chart.closeChart.empty());
     EXPECT_EQ(chart.message, "File Exists, but no Data in it : " + data("E.csv"));
+}
+
+// A file of more lines than a chart holds: the reason is shown first, then one beep.
+TEST_F(QuickChartTest, AFileOfMoreLinesThanAChartHoldsIsRefusedReasonFirst) {
+    writeAll(data("BIG.csv"), QByteArray("x\r\n").repeated(QuickChart::kChartBufferSize + 2));
+    chart.StartUp();
+    const BeepWatch beeps([this] { return chart.message; });
+    chart.OutsideChartLoadMain(data("BIG.csv"));
+    const QString refusal = messages.filter("File Too Large, Not Read : ").value(0);
+    ASSERT_FALSE(refusal.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(refusal.startsWith("File Too Large, Not Read : " + data("BIG.csv")));
+    // No beep while the load's first text stood; the refusal's beep came with its reason shown (the
+    // message log's own lines beep as well, before and after).
+    EXPECT_TRUE(beeps.seen.filter("File Loader - Initalizing").isEmpty())
+        << beeps.seen.join('\n').toStdString();
+    EXPECT_TRUE(beeps.seen.contains(refusal)) << beeps.seen.join('\n').toStdString();
+    EXPECT_TRUE(chart.closeChart.empty());
 }
 
 TEST_F(QuickChartTest, StartUpFolders) {
