@@ -2,6 +2,7 @@
 #include "analysis/profile/profile_writer.h"
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/central_calculation.h"
+#include "common/launcher_services.h"
 #include "platform/files.h"
 #include "window_fixture.h"
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
 
 namespace {
 
@@ -239,6 +241,65 @@ TEST_F(WindowStartUp, AnExitDuringTheProfileAutoLoadClosesTheWindowOnceTheLoadHa
         eventLoopPass();
         EXPECT_FALSE(alive);
         EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
+        Forms::destroyAll();
+    }
+}
+
+// An ending handled while the window is resized (the resize's click lets events through): the
+// ending comes as a queued event, as a click elsewhere does. The window is not destroyed under the
+// resize, the screens still follow the new width, and the window goes (or hides, for the close box)
+// once the resize has returned.
+TEST_F(WindowStartUp, AnEndingDuringAResizeClosesTheWindowOnceTheResizeHasReturned) {
+    enum class End { CloseAllElsewhere, Exit, ExitAll, CloseBox };
+    for (const End end : {End::CloseAllElsewhere, End::Exit, End::ExitAll, End::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+        mf.show();
+        eventLoopPass();
+        QPointer<frmZZMainframe> alive = &mf;
+        const auto ending = [&mf, end] {
+            switch (end) {
+            case End::CloseAllElsewhere:
+                launcherServices().UnloadAllForms();
+                break;
+            case End::Exit:
+                mf.mExit->trigger();
+                break;
+            case End::ExitAll:
+                mf.mExitAllModules->trigger();
+                break;
+            case End::CloseBox:
+                mf.close();
+                break;
+            }
+        };
+        const QSize before = mf.size();
+        const QSize after(before.width() + 900, before.height() + 700);
+        {
+            const ActAtPump during(1, [&] {
+                QMetaObject::invokeMethod(qApp, ending, Qt::QueuedConnection);
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its resize";
+            });
+            mf.resize(after);
+            if (!during.done()) {
+                // A platform that reports the new size later: its resize event comes as it would.
+                QResizeEvent resized(after, before);
+                QCoreApplication::sendEvent(&mf, &resized);
+            }
+            ASSERT_TRUE(during.done());
+        }
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(mf.ScreenMainWidget->width(), (mf.width() * 15 - 100) / 15);
+        EXPECT_EQ(mf.freTools->width(), mf.ScreenMainWidget->width());
+        eventLoopPass();
+        if (end == End::CloseBox) {
+            ASSERT_TRUE(alive);
+            EXPECT_FALSE(mf.isVisible());
+        } else {
+            EXPECT_FALSE(alive);
+            EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
+        }
         Forms::destroyAll();
     }
 }
