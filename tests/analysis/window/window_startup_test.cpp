@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "window_fixture.h"
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -245,61 +246,71 @@ TEST_F(WindowStartUp, AnExitDuringTheProfileAutoLoadClosesTheWindowOnceTheLoadHa
     }
 }
 
-// An ending handled while the window is resized (the resize's click lets events through): the
-// ending comes as a queued event, as a click elsewhere does. The window is not destroyed under the
-// resize, the screens still follow the new width, and the window goes (or hides, for the close box)
-// once the resize has returned.
-TEST_F(WindowStartUp, AnEndingDuringAResizeClosesTheWindowOnceTheResizeHasReturned) {
+// An ending handled while the window is resized or activated (the click that both run lets events
+// through): the ending comes as a queued event, as a click elsewhere does. The window is not
+// destroyed under the resize or the activation, a resize still sets the screens to the new width,
+// and the window goes (or hides, for the close box) once its step has returned.
+TEST_F(WindowStartUp, AnEndingDuringAResizeOrActivationClosesTheWindowOnceItHasReturned) {
+    enum class Step { Resize, Activation };
     enum class End { CloseAllElsewhere, Exit, ExitAll, CloseBox };
-    for (const End end : {End::CloseAllElsewhere, End::Exit, End::ExitAll, End::CloseBox}) {
-        SCOPED_TRACE(static_cast<int>(end));
-        frmZZMainframe& mf = Forms::get<frmZZMainframe>();
-        mf.show();
-        eventLoopPass();
-        QPointer<frmZZMainframe> alive = &mf;
-        const auto ending = [&mf, end] {
-            switch (end) {
-            case End::CloseAllElsewhere:
-                launcherServices().UnloadAllForms();
-                break;
-            case End::Exit:
-                mf.mExit->trigger();
-                break;
-            case End::ExitAll:
-                mf.mExitAllModules->trigger();
-                break;
-            case End::CloseBox:
-                mf.close();
-                break;
-            }
-        };
-        const QSize before = mf.size();
-        const QSize after(before.width() + 900, before.height() + 700);
-        {
+    for (const Step step : {Step::Resize, Step::Activation})
+        for (const End end : {End::CloseAllElsewhere, End::Exit, End::ExitAll, End::CloseBox}) {
+            SCOPED_TRACE(step == Step::Resize ? "resize" : "activation");
+            SCOPED_TRACE(static_cast<int>(end));
+            frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+            mf.show();
+            eventLoopPass();
+            QApplication::setActiveWindow(nullptr);
+            eventLoopPass();
+            QPointer<frmZZMainframe> alive = &mf;
+            const auto ending = [&mf, end] {
+                switch (end) {
+                case End::CloseAllElsewhere:
+                    launcherServices().UnloadAllForms();
+                    break;
+                case End::Exit:
+                    mf.mExit->trigger();
+                    break;
+                case End::ExitAll:
+                    mf.mExitAllModules->trigger();
+                    break;
+                case End::CloseBox:
+                    mf.close();
+                    break;
+                }
+            };
             const ActAtPump during(1, [&] {
                 QMetaObject::invokeMethod(qApp, ending, Qt::QueuedConnection);
                 eventLoopPass();
-                EXPECT_TRUE(alive) << "destroyed under its resize";
+                EXPECT_TRUE(alive) << "destroyed under its own step";
             });
-            mf.resize(after);
-            if (!during.done()) {
-                // A platform that reports the new size later: its resize event comes as it would.
-                QResizeEvent resized(after, before);
-                QCoreApplication::sendEvent(&mf, &resized);
+            if (step == Step::Resize) {
+                const QSize before = mf.size();
+                const QSize after(before.width() + 900, before.height() + 700);
+                mf.resize(after);
+                if (!during.done()) {
+                    // A platform that reports the new size later: its resize event comes as it would.
+                    QResizeEvent resized(after, before);
+                    QCoreApplication::sendEvent(&mf, &resized);
+                }
+                ASSERT_TRUE(during.done());
+                ASSERT_TRUE(alive);
+                EXPECT_EQ(mf.ScreenMainWidget->width(), (mf.width() * 15 - 100) / 15);
+                EXPECT_EQ(mf.freTools->width(), mf.ScreenMainWidget->width());
+            } else {
+                // The activation's click follows the activation from the event loop.
+                QApplication::setActiveWindow(&mf);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(during.done());
             }
-            ASSERT_TRUE(during.done());
+            eventLoopPass();
+            if (end == End::CloseBox) {
+                ASSERT_TRUE(alive);
+                EXPECT_FALSE(mf.isVisible());
+            } else {
+                EXPECT_FALSE(alive);
+                EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
+            }
+            Forms::destroyAll();
         }
-        ASSERT_TRUE(alive);
-        EXPECT_EQ(mf.ScreenMainWidget->width(), (mf.width() * 15 - 100) / 15);
-        EXPECT_EQ(mf.freTools->width(), mf.ScreenMainWidget->width());
-        eventLoopPass();
-        if (end == End::CloseBox) {
-            ASSERT_TRUE(alive);
-            EXPECT_FALSE(mf.isVisible());
-        } else {
-            EXPECT_FALSE(alive);
-            EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
-        }
-        Forms::destroyAll();
-    }
 }
