@@ -29,9 +29,14 @@
 #include "viewers/stock_info/description_table.h"
 #include <QFileInfo>
 #include <QTextDocument>
+#include <chrono>
 #include <functional>
 
 namespace {
+
+// A reader that does not wait on the FIFO is done with it long before this, however loaded the
+// machine; only one that waits for a writer reaches it.
+constexpr std::chrono::seconds kWriterWaitBound{30};
 
 // One reader: the limit of its kind, and what it showed the user after it was given the file.
 struct Reader {
@@ -241,7 +246,7 @@ TEST_F(FileSizeBounds, AFifoHoldsNoReader) {
     ASSERT_TRUE(makeFifo(path));
     for (const Reader& r : readers()) {
         SCOPED_TRACE(r.label);
-        FifoWatch watch(path, std::chrono::seconds(5));
+        FifoWatch watch(path, kWriterWaitBound);
         r.read(path);
         EXPECT_FALSE(watch.blocked()) << "the reader waited for a writer";
     }

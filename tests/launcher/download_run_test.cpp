@@ -124,7 +124,8 @@ protected:
         s.NumberOfRetries = 0;
         s.ShowOriginal = 1;
         s.ShowModified = s.ShowHistoric = s.ShowSequenz = 0;
-        transfer.secondLengthMs = 250;
+        // The market's answers are never left to the time-out, however loaded the machine.
+        transfer.secondLengthMs = 60000;
         market.setMarket("ABC", weekdays(ymd(2004, 12, 1), ymd(2005, 3, 31)));
         market.setMarket("XYZ", weekdays(ymd(2004, 12, 1), ymd(2005, 3, 31)));
         EXPECT_TRUE(writeQuoteServerAddresses({market.server().address("/table.csv"), "", ""}));

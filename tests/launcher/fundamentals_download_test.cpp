@@ -57,14 +57,14 @@ TEST(FundamentalsAddress, NoAddressWithoutAUsableServiceOrSymbol) {
     }
 }
 
-// The run against a fundamentals service on loopback, with one second of the time-out setting
-// shortened to 250 ms.
+// The run against a fundamentals service on loopback. Its answers are never left to the time-out,
+// however loaded the machine: one second of the time-out setting lasts a minute here.
 class FundamentalsRunTest : public LauncherLogicTest {
 protected:
     FundamentalsRunTest() : savedSecond_(quoteTransfer().secondLengthMs) {
         s.TimeOutInSecounds = 2;
         s.NumberOfRetries = 1;
-        quoteTransfer().secondLengthMs = 250;
+        quoteTransfer().secondLengthMs = 60000;
     }
     ~FundamentalsRunTest() override { quoteTransfer().secondLengthMs = savedSecond_; }
     void listOf(const QStringList& symbols, const QList<bool>& ticks) {

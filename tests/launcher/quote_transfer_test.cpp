@@ -7,9 +7,11 @@
 #include "platform/files.h"
 #include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 const QByteArray kTable = "Date,Open,High,Low,Close,Volume,Adj Close\n"
@@ -24,8 +26,9 @@ QuoteAnswer answer(int status, const QByteArray& body = {}) {
 }
 } // namespace
 
-// Requests against a quote server on loopback, with one second of the time-out setting shortened
-// to 250 ms, so a time-out of 1 second alternates between 500 and 250 ms.
+// Requests against a quote server on loopback. A server that answers is never left to the time-out,
+// however loaded the machine: one second of the time-out setting lasts a minute here. The tests of
+// the time-out shorten it, with a server that never answers.
 class QuoteTransferTest : public LauncherLogicTest {
 protected:
     QuoteTransferTest() {
@@ -33,8 +36,9 @@ protected:
         s.NumberOfRetries = 1;
         s.ShowOriginal = 1;
         s.ShowSequenz = 0;
-        transfer.secondLengthMs = 250;
+        transfer.secondLengthMs = kAnswerBoundMs;
     }
+    static constexpr int kAnswerBoundMs = 60000;
     QuoteResponse download(const LoopbackQuoteServer& server, const QString& symbol = "ABC") {
         return transfer.DownloadWithRetries(server.address("/table.csv?s=" + symbol), symbol, s, ctx);
     }
@@ -111,6 +115,8 @@ TEST_F(QuoteTransferTest, HttpErrorsAreRetriedAndReported) {
 }
 
 TEST_F(QuoteTransferTest, SilentServerTimesOutOnEveryTry) {
+    // A time-out of 1 second alternates between 500 and 250 ms.
+    transfer.secondLengthMs = 250;
     LoopbackQuoteServer server([](const QByteArray&, int) {
         QuoteAnswer a;
         a.never = true;
@@ -164,7 +170,6 @@ TEST_F(QuoteTransferTest, AStopEndsTheTryInHandAndLeavesTheNextDownloadAlone) {
 }
 
 TEST_F(QuoteTransferTest, SlowAnswerWithinTheTimeOutArrives) {
-    transfer.secondLengthMs = 500; // the first try waits 1 s
     LoopbackQuoteServer server([](const QByteArray&, int) {
         QuoteAnswer a = answer(200, kTable);
         a.delayMs = 150;
@@ -196,22 +201,33 @@ TEST_F(QuoteTransferTest, RefusedConnectionAndMissingAddress) {
 }
 
 TEST_F(QuoteTransferTest, SecondDownloadWhileOneWaitsIsRefused) {
-    LoopbackQuoteServer server([](const QByteArray&, int) {
-        QuoteAnswer a = answer(200, kTable);
-        a.delayMs = 100;
-        return a;
+    // The first request is answered only once the click has come, so the first download waits,
+    // pumping events, however slowly the machine runs.
+    std::mutex lock;
+    std::condition_variable clickCame;
+    bool clicked = false;
+    LoopbackQuoteServer server([&](const QByteArray&, int number) {
+        if (number == 1) {
+            std::unique_lock<std::mutex> held(lock);
+            clickCame.wait_for(held, std::chrono::minutes(2), [&] { return clicked; });
+        }
+        return answer(200, kTable);
     });
-    transfer.secondLengthMs = 500;
     QuoteResponse inner;
-    bool started = false;
-    // A click during the wait: the wait pumps events, so the timer fires inside the first download.
-    QTimer::singleShot(20, [&] {
-        started = true;
-        inner = download(server, "XYZ");
-    });
-    const QuoteResponse outer = download(server);
-    EXPECT_TRUE(started);
-    EXPECT_TRUE(outer.ok);
+    {
+        // A click during the wait: at the first pump after the request has reached the server.
+        const ActAtPump click([&] { return server.requests() == 1; },
+                              [&] {
+                                  inner = download(server, "XYZ");
+                                  const std::lock_guard<std::mutex> held(lock);
+                                  clicked = true;
+                                  clickCame.notify_all();
+                              });
+        const QuoteResponse outer = download(server);
+        ASSERT_TRUE(click.done());
+        EXPECT_TRUE(outer.ok);
+        EXPECT_EQ(outer.tries, 1);
+    }
     EXPECT_FALSE(inner.ok);
     EXPECT_EQ(inner.tries, 0);
     EXPECT_EQ(inner.failure, "A Download Is Running, Not Started For : XYZ");

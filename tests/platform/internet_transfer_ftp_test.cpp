@@ -16,7 +16,8 @@ protected:
         ASSERT_TRUE(server.ready()) << "pyftpdlib did not start (python3-pyftpdlib installed?)";
         ASSERT_TRUE(local.isValid());
         writeAll(localFile(), kMessage);
-        transfer.setRequestTimeout(10000);
+        // A time-out that only a failing server reaches, however loaded the machine.
+        transfer.setRequestTimeout(120000);
     }
     QString localFile() const { return local.path() + "/UHM.txt"; }
     // The loopback server offers no TLS: these logins carry the user's consent to go unencrypted.

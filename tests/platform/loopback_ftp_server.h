@@ -1,13 +1,11 @@
 #pragma once
-// An FTP server on 127.0.0.1 for the tests: pyftpdlib run by /usr/bin/python3 on a free port, one
-// account whose home is a temporary folder, stopped when the object goes.
+// An FTP server on 127.0.0.1 for the tests: pyftpdlib run by /usr/bin/python3 on a port the system
+// gives it, one account whose home is a temporary folder, stopped when the object goes. The server
+// tells its port once it listens; the test waits for that, however slowly a loaded machine starts it.
 #include "test_support.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 class LoopbackFtpServer {
@@ -15,13 +13,10 @@ public:
     LoopbackFtpServer(const QString& user = QStringLiteral("abc123"),
                       const QString& password = QStringLiteral("pw4Tests"))
         : user_(user), password_(password) {
-        port_ = unusedLoopbackPort();
-        process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral("-c"), QString::fromLatin1(kScript), QString::number(port_),
-                        home_.path(), user_, password_});
-        ready_ = process_.waitForStarted(10000) && waitUntilListening();
+                       {QStringLiteral("-c"), QString::fromLatin1(kScript), home_.path(), user_, password_});
+        ready_ = waitUntilListening();
     }
     ~LoopbackFtpServer() {
         if (process_.state() != QProcess::NotRunning) {
@@ -32,7 +27,7 @@ public:
     LoopbackFtpServer(const LoopbackFtpServer&) = delete;
     LoopbackFtpServer& operator=(const LoopbackFtpServer&) = delete;
 
-    // True once the server answers on its port.
+    // True once the server listens on its port.
     bool ready() const { return ready_; }
     quint16 port() const { return port_; }
     // The server as the settings name it: "127.0.0.1:port".
@@ -52,31 +47,40 @@ public:
     }
 
 private:
-    static constexpr const char* kScript = R"(import sys
+    // Listens before it tells its port: a connection made once the port is known is taken. It ends
+    // with the test program too (its input closes), so a crashed test leaves no server behind.
+    static constexpr const char* kScript = R"(import os, sys, threading
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
-port, home, user, password = sys.argv[1:5]
+home, user, password = sys.argv[1:4]
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, home, perm="elradfmw")
 FTPHandler.authorizer = authorizer
 FTPHandler.auth_failed_timeout = 0
-FTPServer(("127.0.0.1", int(port)), FTPHandler).serve_forever()
+def end_with_parent():
+    sys.stdin.buffer.read()
+    os._exit(0)
+threading.Thread(target=end_with_parent, daemon=True).start()
+server = FTPServer(("127.0.0.1", 0), FTPHandler)
+print(server.socket.getsockname()[1], flush=True)
+server.serve_forever()
 )";
 
-    // Polls the port until the server accepts a connection; at most ten seconds, and never past
-    // the end of the process.
+    // Only a server that cannot start at all (no pyftpdlib, no Python) takes this long: it ends
+    // first, and the wait with it.
+    static constexpr int kStartBoundMs = 300000;
+
+    // Waits for the line with the port; false when the server ended or said nothing in time.
     bool waitUntilListening() {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port_);
-            if (probe.waitForConnected(500)) return true;
-            // Waiting on the process paces the loop and notices a server that ended at start.
-            if (process_.waitForFinished(50) || process_.state() == QProcess::NotRunning) return false;
-        }
-        return false;
+        if (!process_.waitForStarted(kStartBoundMs)) return false;
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(kStartBoundMs)) return false;
+        bool isNumber = false;
+        const uint port = process_.readLine().trimmed().toUInt(&isNumber);
+        if (!isNumber || port == 0 || port > 65535) return false;
+        port_ = static_cast<quint16>(port);
+        return true;
     }
 
     QString user_;

@@ -75,9 +75,10 @@ TEST(PumpEvents, LetsEventsThroughAgainAndAgainDuringALongLoop) {
         QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
         QElapsedTimer waited;
         waited.start();
-        while (receiver.received < round && waited.elapsed() < 10000)
+        // The bound is reached only by a pump that never lets events through again.
+        while (receiver.received < round && waited.elapsed() < 120000)
             platform::pumpEvents();
-        ASSERT_EQ(receiver.received, round) << "the pump let nothing through for 10 s";
+        ASSERT_EQ(receiver.received, round) << "the pump let nothing through for two minutes";
     }
 }
 

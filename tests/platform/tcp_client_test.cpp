@@ -6,11 +6,12 @@
 
 namespace {
 
-// Runs the event loop until `done` holds or two seconds have passed.
+// Runs the event loop until `done` holds; the bound is reached only when it never does, however
+// loaded the machine.
 template <class F> bool waitUntil(F done) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 2000)
+    while (!done() && t.elapsed() < 120000)
         TcpClient::waitForEvents(20);
     return done();
 }

@@ -139,6 +139,8 @@ void frmZZMainframe::changeEvent(QEvent* event) {
     // deleted by the pump while in use. A window hidden or left meanwhile has nothing to do.
     QTimer::singleShot(0, this, [this] {
         if (!isVisible() || !isActiveWindow()) return;
+        // Its pumps may let an exit or Close All through: the window goes once the click has returned.
+        const platform::RunGuard::Scope activating(guard);
         platform::pumpEvents();
         Form_Click();
     });
@@ -146,6 +148,9 @@ void frmZZMainframe::changeEvent(QEvent* event) {
 
 void frmZZMainframe::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    // The click pumps events, and an exit or Close All let through would free the window under the
+    // resize: it goes once the resize has returned. A run holds the guard already, to the same end.
+    const platform::RunGuard::Scope resizing(guard);
     Form_Click();
     LayoutScreensToFormWidth();
 }

@@ -2,13 +2,16 @@
 #include "analysis/profile/profile_writer.h"
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/central_calculation.h"
+#include "common/launcher_services.h"
 #include "platform/files.h"
 #include "window_fixture.h"
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
 
 namespace {
 
@@ -241,4 +244,73 @@ TEST_F(WindowStartUp, AnExitDuringTheProfileAutoLoadClosesTheWindowOnceTheLoadHa
         EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
         Forms::destroyAll();
     }
+}
+
+// An ending handled while the window is resized or activated (the click that both run lets events
+// through): the ending comes as a queued event, as a click elsewhere does. The window is not
+// destroyed under the resize or the activation, a resize still sets the screens to the new width,
+// and the window goes (or hides, for the close box) once its step has returned.
+TEST_F(WindowStartUp, AnEndingDuringAResizeOrActivationClosesTheWindowOnceItHasReturned) {
+    enum class Step { Resize, Activation };
+    enum class End { CloseAllElsewhere, Exit, ExitAll, CloseBox };
+    for (const Step step : {Step::Resize, Step::Activation})
+        for (const End end : {End::CloseAllElsewhere, End::Exit, End::ExitAll, End::CloseBox}) {
+            SCOPED_TRACE(step == Step::Resize ? "resize" : "activation");
+            SCOPED_TRACE(static_cast<int>(end));
+            frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+            mf.show();
+            eventLoopPass();
+            QApplication::setActiveWindow(nullptr);
+            eventLoopPass();
+            QPointer<frmZZMainframe> alive = &mf;
+            const auto ending = [&mf, end] {
+                switch (end) {
+                case End::CloseAllElsewhere:
+                    launcherServices().UnloadAllForms();
+                    break;
+                case End::Exit:
+                    mf.mExit->trigger();
+                    break;
+                case End::ExitAll:
+                    mf.mExitAllModules->trigger();
+                    break;
+                case End::CloseBox:
+                    mf.close();
+                    break;
+                }
+            };
+            const ActAtPump during(1, [&] {
+                QMetaObject::invokeMethod(qApp, ending, Qt::QueuedConnection);
+                eventLoopPass();
+                EXPECT_TRUE(alive) << "destroyed under its own step";
+            });
+            if (step == Step::Resize) {
+                const QSize before = mf.size();
+                const QSize after(before.width() + 900, before.height() + 700);
+                mf.resize(after);
+                if (!during.done()) {
+                    // A platform that reports the new size later: its resize event comes as it would.
+                    QResizeEvent resized(after, before);
+                    QCoreApplication::sendEvent(&mf, &resized);
+                }
+                ASSERT_TRUE(during.done());
+                ASSERT_TRUE(alive);
+                EXPECT_EQ(mf.ScreenMainWidget->width(), (mf.width() * 15 - 100) / 15);
+                EXPECT_EQ(mf.freTools->width(), mf.ScreenMainWidget->width());
+            } else {
+                // The activation's click follows the activation from the event loop.
+                QApplication::setActiveWindow(&mf);
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(during.done());
+            }
+            eventLoopPass();
+            if (end == End::CloseBox) {
+                ASSERT_TRUE(alive);
+                EXPECT_FALSE(mf.isVisible());
+            } else {
+                EXPECT_FALSE(alive);
+                EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
+            }
+            Forms::destroyAll();
+        }
 }

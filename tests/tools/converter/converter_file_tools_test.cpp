@@ -4,8 +4,13 @@
 #include "scoped_bind_mount.h"
 #include "second_process.h"
 #include <QFileInfo>
+#include <chrono>
 
 namespace {
+
+// A reader that does not wait on the FIFO is done with it long before this, however loaded the
+// machine; only one that waits for a writer reaches it.
+constexpr std::chrono::seconds kWriterWaitBound{30};
 
 QByteArray lines(int count) {
     QByteArray out;
@@ -297,7 +302,7 @@ TEST_F(ConverterFileToolsTest, LineCounts) {
 TEST_F(ConverterFileToolsTest, ALineCountNeverWaitsOnAFifoNorReadsALargeFileWhole) {
     ASSERT_TRUE(makeFifo(file("fifo.csv")));
     {
-        FifoWatch watch(file("fifo.csv"), std::chrono::seconds(5));
+        FifoWatch watch(file("fifo.csv"), kWriterWaitBound);
         double n = -1;
         EXPECT_EQ(ConverterEngine::QuickCheckHowMuchDataLines(file("fifo.csv"), n).status,
                   platform::FileRead::Status::NotRegularFile);

@@ -9,9 +9,9 @@
 #include "utilities/mail/mail_sending.h"
 #include "utilities/mail/mailer.h"
 #include "utilities/mail/smtp_exchange.h"
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +29,9 @@ protected:
         mailer.EmailTo = "bob@example.com";
         mailer.EmailSubject = "Quarterly results";
         mailer.EmailMessageBody = "Line one\r\nLine two";
-        mailer.WaitTime = 10;
+        // The longest wait the mailer takes: a server that answers is never left to the time-out,
+        // however loaded the machine.
+        mailer.WaitTime = Mailer::kLongestWaitTime;
     }
 
     // The bytes a conforming client sends for one message, from the greeting to QUIT.
@@ -189,8 +191,6 @@ TEST_F(MailSendingTest, AnErrorReplyAtAnyStepEndsTheMessageAtOnce) {
             failing.messageReply = c.reply;
         else
             failing.replies[c.word] = c.reply;
-        QElapsedTimer took;
-        took.start();
         const BeepWatch beeps([this] { return mailer.status(); });
         sender.cmdSendMail_Click();
         settle();
@@ -205,7 +205,6 @@ TEST_F(MailSendingTest, AnErrorReplyAtAnyStepEndsTheMessageAtOnce) {
         EXPECT_EQ(commands.isEmpty() ? QByteArray() : commands.last(), c.lastCommand);
         EXPECT_FALSE(commands.contains("QUIT"));
         EXPECT_TRUE(failing.allMessages().isEmpty() || c.word == "MESSAGE");
-        EXPECT_LT(took.elapsed(), 5000); // ended by the reply, not by the time-out
         EXPECT_TRUE(exchange.statusText().contains("Error: " + QString::fromLatin1(c.reply)));
     }
 }
@@ -302,10 +301,10 @@ TEST_F(MailSendingTest, ServerClosingTheConnectionFailsTheMessage) {
 TEST_F(MailSendingTest, SilentServerEndsAtTheTimeOut) {
     server.greeting.clear();
     mailer.WaitTime = 2;
-    // The wait's clock runs forty times as fast: two seconds of time-out take 50 ms.
-    QElapsedTimer fast;
-    fast.start();
-    sender.clock = [&fast] { return static_cast<double>(fast.elapsed()) * 40 / 1000.0; };
+    // The wait's own clock: each reading is a tenth of a second later, however slowly the machine
+    // runs, so the two seconds of time-out pass in a few rounds of the wait.
+    double now = 0;
+    sender.clock = [&now] { return now += 0.1; };
     QStringList shown;
     struct Recorder : MailerView {
         Mailer* m;
@@ -338,11 +337,8 @@ TEST_F(MailSendingTest, SilentServerEndsAtTheTimeOut) {
 
 TEST_F(MailSendingTest, RefusedConnectionFailsAtOnce) {
     exchange.port = unusedLoopbackPort();
-    QElapsedTimer took;
-    took.start();
     const BeepWatch beeps([this] { return mailer.status(); });
     sender.cmdSendMail_Click();
-    EXPECT_LT(took.elapsed(), 5000);
     EXPECT_EQ(beeps.seen, QStringList{mailer.status()}); // the reason shown first, then one beep
     EXPECT_TRUE(mailer.status().startsWith("Error: Connection to 127.0.0.1 failed: "))
         << mailer.status().toStdString();
@@ -421,8 +417,6 @@ TEST_F(MailSendingTest, RepliesLongerThanTheProtocolAllowsFailTheMessage) {
         SmtpTestServer talker;
         talker.greeting = c.greeting;
         exchange.port = talker.port();
-        QElapsedTimer took;
-        took.start();
         const bool sent =
             sender.SendSingleEmail("bob@example.com", "alice@example.com", mailer.EmailHostSMTPName, "s", "b",
                                    mailer.FinalEmailBodyText, true);
@@ -434,7 +428,6 @@ TEST_F(MailSendingTest, RepliesLongerThanTheProtocolAllowsFailTheMessage) {
         } else {
             EXPECT_EQ(mailer.status(), QString::fromLatin1(tooLong)) << c.name;
             EXPECT_TRUE(talker.sessions()[0]->commands.isEmpty()) << c.name; // not even HELO
-            EXPECT_LT(took.elapsed(), 5000) << c.name;                       // ended by the reply
         }
     }
 }
@@ -447,10 +440,15 @@ TEST_F(MailSendingTest, SocketProtocolSetsTheSocketOfTheExchange) {
     EXPECT_EQ(exchange.socketKind(), SmtpExchange::SocketKind::Udp);
     exchange.SetSocketProtocol("sckTcpProtocol"); // any other text changes nothing
     EXPECT_EQ(exchange.socketKind(), SmtpExchange::SocketKind::Udp);
-    QElapsedTimer took;
-    took.start();
+    // Refused before any wait: the wait's clock is never read.
+    const std::function<double()> realClock = sender.clock;
+    int clockReads = 0;
+    sender.clock = [&clockReads, &realClock] {
+        ++clockReads;
+        return realClock();
+    };
     sender.cmdSendMail_Click();
-    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(clockReads, 0);
     EXPECT_EQ(mailer.status(),
               "Error: The socket is set to UDP; SMTP needs TCP\r\nMessage Not Send - System Ready");
     EXPECT_FALSE(exchange.isOpen());

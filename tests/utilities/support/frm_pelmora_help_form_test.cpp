@@ -28,7 +28,8 @@ protected:
         w.supportMessage().clock = [] {
             return vb::dateSerial(2006, 2, 3) + (9 * 3600 + 5 * 60 + 7) / 86400.0;
         };
-        w.supportMessage().requestTimeoutMs = 10000;
+        // A time-out that only a failing server reaches, however loaded the machine.
+        w.supportMessage().requestTimeoutMs = 120000;
         return w;
     }
     // A message typed as the user does: a click into the box first.

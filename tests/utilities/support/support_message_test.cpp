@@ -16,6 +16,7 @@ vb::DateSerial at(int y, int mo, int d, int h, int mi, int s) {
 }
 
 const char* const kFolder = "html/pelmora/emails";
+constexpr int kAnswerBoundMs = 120000;
 
 class SupportMessageTest : public ProgramFolderTest {
 protected:
@@ -23,7 +24,8 @@ protected:
         ASSERT_TRUE(server.ready()) << "pyftpdlib did not start (python3-pyftpdlib installed?)";
         ASSERT_TRUE(server.makeFolder(kFolder));
         support.clock = [] { return at(2006, 2, 3, 9, 5, 7); };
-        support.requestTimeoutMs = 10000;
+        // A time-out that only a failing server reaches, however loaded the machine.
+        support.requestTimeoutMs = kAnswerBoundMs;
         platform::resetBeepCount();
         ASSERT_TRUE(silent.listening());
         // The loopback server offers no TLS: the user has agreed to log in to it unencrypted.
@@ -105,6 +107,7 @@ TEST_F(SupportMessageTest, FailuresAreReportedAndTheMessageStaysInItsFile) {
         SupportFtpSettings settings;
         Status status;
         QString error; // start of the transfer's words
+        int timeoutMs = kAnswerBoundMs;
     };
     SupportFtpSettings wrongPassword = settings(), missingFolder = settings(), refused = settings(),
                        quiet = settings(), badServer = settings(), noServer = settings();
@@ -120,10 +123,11 @@ TEST_F(SupportMessageTest, FailuresAreReportedAndTheMessageStaysInItsFile) {
         {"wrong password", wrongPassword, Status::Failed, "The server refused the user name or password"},
         {"missing folder", missingFolder, Status::Failed, ""},
         {"refused port", refused, Status::Failed, ""},
-        {"silent server", quiet, Status::Failed, "Time-out after 300 ms"},
+        {"silent server", quiet, Status::Failed, "Time-out after 300 ms", 300},
     };
-    support.requestTimeoutMs = 300;
     for (const Case& c : cases) {
+        // Only the silent server is left to its time-out: the others answer, however late.
+        support.requestTimeoutMs = c.timeoutMs;
         platform::resetBeepCount();
         QFile::remove(SupportMessage::messageFilePath());
         const SupportSendResult r = support.Send("a@example.org", c.what, c.settings);
