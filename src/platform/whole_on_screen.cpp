@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -94,8 +95,8 @@ QObject& wholeOnScreenFilter() {
 }
 
 namespace testing {
-void forceAvailableArea(std::optional<QRect> area) {
-    forcedArea() = area;
+std::optional<QRect> forceAvailableArea(std::optional<QRect> area) {
+    return std::exchange(forcedArea(), area);
 }
 } // namespace testing
 

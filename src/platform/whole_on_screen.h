@@ -29,8 +29,9 @@ void placeWhole(QWidget& window);
 QObject& wholeOnScreenFilter();
 
 namespace testing {
-// Answers `area` as every screen's free area (none: the screens' own again).
-void forceAvailableArea(std::optional<QRect> area);
+// Answers `area` as every screen's free area (none: the screens' own again); answers the area
+// forced before.
+std::optional<QRect> forceAvailableArea(std::optional<QRect> area);
 } // namespace testing
 
 } // namespace platform

@@ -51,6 +51,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QStringList>
+#include <typeinfo>
 
 namespace {
 
@@ -73,12 +74,12 @@ protected:
         wireSuite();
         // The launcher's first start shows the about box modally: it is closed at once.
         setAboutModalRunner([](QDialog& box) { box.reject(); });
-        platform::testing::forceAvailableArea(kArea);
+        before_ = platform::testing::forceAvailableArea(kArea);
     }
     void TearDown() override {
         Forms::destroyAll();
         setAboutModalRunner({});
-        platform::testing::forceAvailableArea(std::nullopt);
+        platform::testing::forceAvailableArea(before_);
     }
     static QString placeOf(const QWidget& w) {
         const QRect f = w.frameGeometry();
@@ -100,6 +101,12 @@ protected:
         opened << placeOf(*w);
         if (!w->isVisible() || !kArea.contains(w->frameGeometry())) notWhole << placeOf(*w);
         w->hide();
+        // Placed near the screen's bottom right corner and shown again: moved in whole.
+        w->move(kArea.right() - 100, kArea.bottom() - 50);
+        w->show();
+        QApplication::processEvents();
+        if (!w->isVisible() || !kArea.contains(w->frameGeometry())) notWhole << "again: " + placeOf(*w);
+        w->hide();
     }
     template <class... W> void openEach(WindowList<W...>, QStringList& opened, QStringList& notWhole) {
         (open<W>(opened, notWhole), ...);
@@ -107,6 +114,7 @@ protected:
 
     static inline const QRect kArea{0, 0, 1600, 1000};
     ScopedScriptedDialogs dialogs;
+    std::optional<QRect> before_;
 };
 
 } // namespace

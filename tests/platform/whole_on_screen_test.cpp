@@ -52,16 +52,19 @@ class SmallWindow : public QWidget {};
 
 class WindowsOnScreen : public ::testing::Test {
 protected:
-    WindowsOnScreen() { platform::testing::forceAvailableArea(area); }
+    WindowsOnScreen() : before_(platform::testing::forceAvailableArea(area)) {}
     ~WindowsOnScreen() override {
         Forms::destroyAll();
-        platform::testing::forceAvailableArea(std::nullopt);
+        platform::testing::forceAvailableArea(before_);
     }
     static void show(QWidget& w) {
         w.show();
         QApplication::processEvents();
     }
     const QRect area{0, 0, 1600, 1000};
+
+private:
+    std::optional<QRect> before_;
 };
 
 TEST_F(WindowsOnScreen, ARegisteredWindowOpensWholeAndKeepsThePlaceAndSizeThatFit) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace evaluation {
 

@@ -276,6 +276,7 @@ TEST_F(DataConverterEntryTest, EveryEndingControlStopsTheConversionAndClosesAfte
 // page scrolls only in a direction in which the window fills the screen's free area; and the window
 // stands whole within that area.
 TEST_F(DataConverterEntryTest, TheWindowOpensShowingItsPagesAsFarAsTheScreenAllows) {
+    const std::optional<QRect> before = platform::testing::forceAvailableArea(std::nullopt);
     for (const QRect& area : {QRect(0, 0, 1600, 1000), QRect(0, 0, 640, 480), QRect(100, 50, 2560, 1600)}) {
         SCOPED_TRACE(area.width());
         platform::testing::forceAvailableArea(area);
@@ -295,5 +296,5 @@ TEST_F(DataConverterEntryTest, TheWindowOpensShowingItsPagesAsFarAsTheScreenAllo
         }
         Forms::destroyAll();
     }
-    platform::testing::forceAvailableArea(std::nullopt);
+    platform::testing::forceAvailableArea(before);
 }
