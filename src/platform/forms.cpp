@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 #include "platform/run_guard.h"
+#include "platform/whole_on_screen.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <vector>
@@ -55,6 +56,8 @@ QWidget* Forms::Making::adopt(QWidget* made) {
         return earlier;
     }
     registry()[type_] = made;
+    // Each time it is shown, the window opens whole within its screen.
+    made->installEventFilter(&platform::wholeOnScreenFilter());
     return made;
 }
 

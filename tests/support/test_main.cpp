@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/whole_on_screen.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     QTemporaryDir programFolder;
     if (!programFolder.isValid()) return 1;
     platform::setProgramFolder(programFolder.path());
+    // Windows open whole within a screen of a trader's size, not the offscreen platform's 800 x 800
+    // pixels, which would shrink the larger windows of every test as they are shown.
+    platform::testing::forceAvailableArea(QRect(0, 0, 1920, 1200));
     UnansweredDialogs unanswered;
     setDialogs(&unanswered);
     const int result = RUN_ALL_TESTS();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace evaluation {
 
@@ -151,8 +152,9 @@ private:
 // share and average per trade.
 struct Figures {
     double N = 0, D = 0, M = 0;
-    // Set when a date of the log is not in the settings' form: the time in market is not known.
-    QString unreadableDate;
+    // Set when a date of the log is not in the settings' form, or reads in it as a day that cannot
+    // be the trade's: the time in market is not known.
+    QString datesNotCounted;
     double W = 0, L = 0, E = 0, SW = 0, SL = 0, SC = 0;
     double highest = -999999999, lowest = 999999999;
     double P = 0, C = 0;
@@ -163,6 +165,29 @@ QString unreadableDateText(int row, const QString& header, const QString& text, 
            " is not in the form " + format + " of the settings.";
 }
 
+// The settings' date forms, as the texts below name them.
+QString settingsForms(const FactSheetInputs& in) {
+    return in.openDateFormat == in.closeDateFormat
+               ? "the form " + in.openDateFormat
+               : "the forms " + in.openDateFormat + " and " + in.closeDateFormat;
+}
+
+// A log row's two dates and where they stand.
+struct LogDate {
+    int row = 0;
+    const char* header = "";
+    QString text;
+};
+
+QString earlierDateText(const LogDate& earlier, const LogDate& later, const FactSheetInputs& in) {
+    const QString of = earlier.row == later.row ? QStringLiteral("its") : "the";
+    QString text = "Not worked out: the " + QString::fromLatin1(earlier.header) + " \"" + earlier.text +
+                   "\" of log row " + QString::number(earlier.row) + " is before " + of + " " +
+                   QString::fromLatin1(later.header) + " \"" + later.text + "\"";
+    if (earlier.row != later.row) text += " of log row " + QString::number(later.row);
+    return text + ", read in " + settingsForms(in) + " of the settings.";
+}
+
 Figures figuresOf(const TradeLogReader& log, const FactSheetInputs& in) {
     Figures f;
     const int R = log.rows();
@@ -170,20 +195,34 @@ Figures figuresOf(const TradeLogReader& log, const FactSheetInputs& in) {
     f.D = std::trunc(in.windowEnd) - std::trunc(in.windowStart);
     // The last log row never counts in the time in market (an open trade, as a rule). Rows
     // without two dates (withdraw rows) add nothing; one date not in the settings' form (a log
-    // written or imported under other settings) leaves the time in market unknown.
-    for (int r = 1; r <= R - 2 && f.unreadableDate.isEmpty(); ++r) {
+    // written or imported under other settings) leaves the time in market unknown. So do dates
+    // that read in that form but cannot be meant so: a trade closed before it opened, or opened
+    // before the trade before it closed, as the one position the log books allows neither (a log
+    // dated day first and read month first, as a rule).
+    std::optional<std::pair<double, LogDate>> lastClose;
+    for (int r = 1; r <= R - 2 && f.datesNotCounted.isEmpty(); ++r) {
         std::optional<double> days[2];
+        LogDate dates[2];
         const std::pair<const char*, const QString*> cells[] = {{"Open Pos Date", &in.openDateFormat},
                                                                 {"Close Pos Date", &in.closeDateFormat}};
         for (size_t i = 0; i < 2; ++i) {
             const QString text = log.cell(r, cells[i].first);
+            dates[i] = {r, cells[i].first, text};
             if (text.trimmed().isEmpty()) continue;
             days[i] = logDay(text, *cells[i].second);
-            if (!days[i] && f.unreadableDate.isEmpty())
-                f.unreadableDate =
+            if (!days[i] && f.datesNotCounted.isEmpty())
+                f.datesNotCounted =
                     unreadableDateText(r, QString::fromLatin1(cells[i].first), text, *cells[i].second);
         }
-        if (days[0] && days[1]) f.M += *days[1] - *days[0];
+        if (!f.datesNotCounted.isEmpty()) break;
+        if (days[0] && lastClose && *days[0] < lastClose->first) {
+            f.datesNotCounted = earlierDateText(dates[0], lastClose->second, in);
+        } else if (days[0] && days[1] && *days[1] < *days[0]) {
+            f.datesNotCounted = earlierDateText(dates[1], dates[0], in);
+        } else if (days[0] && days[1]) {
+            f.M += *days[1] - *days[0];
+        }
+        if (days[1]) lastClose = std::pair(*days[1], dates[1]);
     }
     for (int r = 1; r < R; ++r) {
         // Rows that are no closed trade take part in the extremes with 0.
@@ -237,9 +276,9 @@ void calculateQuickFactSheet(FlexGrid& sheet, FlexGrid& logGrid, const FactSheet
     put("Data intervall requirements", "Daily intervall, End of day data.");
     put("Total trades", vb::str(f.N));
     put("Estimated Total time available", vb::str(f.D));
-    if (!f.unreadableDate.isEmpty()) {
+    if (!f.datesNotCounted.isEmpty()) {
         // No figure from dates read wrongly; the two that follow from it go with it.
-        put("Total time in market", f.unreadableDate);
+        put("Total time in market", f.datesNotCounted);
         put("Total time in market in procent", QString());
         put("Average duration of trades", QString());
     } else {

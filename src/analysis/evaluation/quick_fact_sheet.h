@@ -45,8 +45,9 @@ void HeaderMSFGGenerelStatistic(FlexGrid& sheet, const QFontMetrics* metrics,
 void FindGridRowByLabel(FlexGrid& sheet, const QString& label, double column, double& row);
 
 // Writes the values into column 1 of the sheet from the trade log `log` (found by header texts).
-// The log's dates are read in the forms of `inputs`; when one is in another form, the time in
-// market says so and it and the two figures made from it are left empty.
+// The log's dates are read in the forms of `inputs`; when one is in another form, or reads as a
+// day the trade cannot have (a close before its open, an open before the close of the trade
+// before), the time in market says so and the two figures made from it are left empty.
 void calculateQuickFactSheet(FlexGrid& sheet, FlexGrid& log, const FactSheetInputs& inputs);
 
 // The regional currency form with `decimals` places.

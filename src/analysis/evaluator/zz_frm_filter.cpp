@@ -201,17 +201,33 @@ void zzFrmFilter::hidePickLists() {
 }
 
 void zzFrmFilter::placePickList(QComboBox* box) {
-    const QRect cell =
-        MSFGFilterView->visualRect(MSFGFilterView->model()->index(MSFGFilter.row(), MSFGFilter.col()));
+    pickRow_ = MSFGFilter.row();
+    pickCol_ = MSFGFilter.col();
+    const QRect cell = MSFGFilterView->visualRect(MSFGFilterView->model()->index(pickRow_, pickCol_));
     const QPoint topLeft = MSFGFilterView->viewport()->mapTo(this, cell.topLeft());
     box->setGeometry(topLeft.x(), topLeft.y(), cell.width(), box->sizeHint().height());
-    // The list shows the cell's text and nothing else: an empty cell or a text not in the list (typed,
-    // or from a filter file) shows as it stands, not the item shown before, which the cell does not hold.
-    const QString text = MSFGFilter.text(MSFGFilter.row(), MSFGFilter.col());
-    box->setPlaceholderText(text);
-    box->setCurrentIndex(box->findText(text));
+    showCellText(box);
     box->show();
     box->raise();
+}
+
+void zzFrmFilter::showCellText(QComboBox* box) {
+    // The list shows the cell's text and nothing else: an empty cell or a text not in the list (typed,
+    // or from a filter file) shows as it stands, not the item shown before, which the cell does not hold.
+    const QString text = MSFGFilter.text(pickRow_, pickCol_);
+    box->setPlaceholderText(text);
+    box->setCurrentIndex(box->findText(text));
+}
+
+void zzFrmFilter::followCell() {
+    QComboBox* open = nullptr;
+    for (QComboBox* box : {cmbOnOff, cmbOperators})
+        if (box->isVisible()) open = box;
+    if (!open) return;
+    // A list left over a cell that is no longer current would write its choice into no cell.
+    if (MSFGFilter.row() != pickRow_ || MSFGFilter.col() != pickCol_ || pickRow_ >= MSFGFilter.rows())
+        return hidePickLists();
+    showCellText(open);
 }
 
 void zzFrmFilter::gridLeftClick(int row, int col) {
@@ -231,6 +247,12 @@ void zzFrmFilter::gridRightPress(int row, int col, const QPoint& globalPos) {
 }
 
 void zzFrmFilter::gridKey(int key, const QString& text) {
+    editCell(key, text);
+    // A pick list open over the cell shows what the key made of it.
+    followCell();
+}
+
+void zzFrmFilter::editCell(int key, const QString& text) {
     switch (key) {
     case Qt::Key_Delete:
         editor_.keyDelete();

@@ -80,10 +80,19 @@ protected:
 private:
     void hidePickLists();
     void placePickList(QComboBox* box);
+    // The pick list shows the text of the cell it was placed over.
+    void showCellText(QComboBox* box);
+    // After a key: the open pick list shows its cell's new text, or hides when its cell is no longer
+    // current.
+    void followCell();
+    void editCell(int key, const QString& text);
     void noteInertRows();
 
     evaluation::FilterGridEditor editor_{MSFGFilter};
     // The rows as they were when the window was last shown or a profile loaded its filter (Cancel
     // brings them back).
     std::optional<FlexGrid> shownRows_;
+    // The cell the open pick list was placed over.
+    int pickRow_ = 0;
+    int pickCol_ = 0;
 };

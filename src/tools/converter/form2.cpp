@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -116,6 +117,22 @@ void Form2::build() {
     top->addLayout(platform::buttonRow({help, closeAll, about, cmdCancelCON, cmdConvert}));
 
     connect(SSTab1, &QTabWidget::tabBarDoubleClicked, this, [this] { engine_.services.beepIfOn(); });
+
+    // A page scrolls only where the screen is too small for it: the window opens large enough to
+    // show the largest page whole, and the screen's edge shrinks it again where it must.
+    // Room for a vertical scroll bar as well: a page that must scroll down then needs no scrolling
+    // sideways.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    QSize needed;
+    QSize offered;
+    for (int i = 0; i < SSTab1->count(); ++i) {
+        const auto* scroll = qobject_cast<QScrollArea*>(SSTab1->widget(i));
+        if (!scroll || !scroll->widget()) continue;
+        const int frame = 2 * scroll->frameWidth();
+        needed = needed.expandedTo(scroll->widget()->sizeHint() + QSize(frame + bar, frame));
+        offered = offered.expandedTo(scroll->sizeHint());
+    }
+    resize(sizeHint() + (needed - offered).expandedTo(QSize(0, 0)));
 }
 
 QWidget* Form2::makeControl(const ControlRow& row, QWidget* frame) {

@@ -119,6 +119,9 @@ void frmPelmoraEditor::buildControls() {
         named(new QLabel(QStringLiteral("Historic Data"), this), "lbltxtHistoricDataFolder");
     txtPelmoraDataFolder = named(new QLineEdit(QStringLiteral("Set"), this), "txtPelmoraDataFolder");
     txtPelmoraDataFolder->setToolTip(QStringLiteral("Shows Folder Path For The Historic Data Base"));
+    // The folder changes by "Select Path" and the settings file only: a typed folder would be shown
+    // but never used.
+    txtPelmoraDataFolder->setReadOnly(true);
     cmdSetHistoricDataFolder =
         named(new QPushButton(QStringLiteral("Select Path"), this), "cmdSetHistoricDataFolder");
     cmdSetHistoricDataFolder->setToolTip(QStringLiteral("Select Historic Data Folder"));
@@ -139,6 +142,9 @@ void frmPelmoraEditor::buildControls() {
     left->addWidget(Label9);
     txtFileNameExtToLoad = named(new QLineEdit(QStringLiteral("ABCDEFGH"), this), "txtFileNameExtToLoad");
     txtFileNameExtToLoad->setToolTip(QStringLiteral("Enter file name to load, example 'DD.csv'"));
+    // A load takes the file selected in the list and writes its name here; a typed name would be
+    // replaced unread.
+    txtFileNameExtToLoad->setReadOnly(true);
     left->addWidget(txtFileNameExtToLoad);
     cmdLoadFile = named(new QPushButton(QStringLiteral("Load File"), this), "cmdLoadFile");
     cmdLoadFile->setToolTip(QStringLiteral("Load selected file"));

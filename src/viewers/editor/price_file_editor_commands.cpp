@@ -243,14 +243,11 @@ void PriceFileEditor::copyGridSelectionToClipboard() {
 
 QString PriceFileEditor::confirmReplaceText(const QString& path) const {
     QString text = path + " exists already.";
-    if (looksLikePriceFile(path)) {
-        text += " It holds price data, and the editor does not save in the price-file layout: it writes the "
-                "grid's header line first, which the analysis passes over but the quick chart and the market "
-                "viewer read as a price record";
-        if (zeroVolumesRaised_ > 0)
-            text += ", and the" + vb::str(zeroVolumesRaised_) + " volumes of 0 it loaded are saved as 1";
-        text += ".";
-    }
+    // Every price-file reader passes over the header line a save writes first; what is worth a word is
+    // the volumes of 0 that the load raised to 1.
+    if (zeroVolumesRaised_ > 0 && looksLikePriceFile(path))
+        text += " It holds price data, and the" + vb::str(zeroVolumesRaised_) +
+                " volumes of 0 the editor loaded are saved as 1.";
     if (shortLastRecordLeftOut_ && QFileInfo(path).absoluteFilePath() == lastLoadedPath_)
         text += " The last record of this file is incomplete and was not loaded: saving leaves it out.";
     if (lastLoadPartial_ && QFileInfo(path).absoluteFilePath() == lastLoadedPath_)

@@ -355,3 +355,43 @@ TEST_F(FactSheetWindow, DatesInAnotherFormThanTheSettingsAreNamedInsteadOfCounte
                   vb::formatDate(vb::dateSerial(2020, 3, 4), c.writtenClose));
     }
 }
+
+// Dates that read in the settings' form but cannot be the trades' days, since the log books one
+// position at a time: a close before its open, an open before the close of the trade before (a log
+// dated day first read month first opens its second trade in March, before its first one "closed"
+// in December). The sheet names them instead of counting them.
+TEST_F(FactSheetWindow, DatesThatCannotBeTheTradesAreNamedInsteadOfCounted) {
+    const struct {
+        const char* name;
+        const char* written;
+        const char* settings;
+        int row;              // a row whose close is written anew, or 0
+        const char* newClose; // in the written form
+        QString named;
+    } cases[] = {
+        {"day first read month first", "dd/mm/yyyy", "mm/dd/yyyy", 0, "",
+         "Not worked out: the Open Pos Date \"03/02/2020\" of log row 2 is before the Close Pos Date "
+         "\"12/01/2020\" of log row 1, read in the form mm/dd/yyyy of the settings."},
+        {"a close three days before its open", "YYYYMMDD", "YYYYMMDD", 2, "20200131",
+         "Not worked out: the Close Pos Date \"20200131\" of log row 2 is before its Open Pos Date "
+         "\"20200203\", read in the form YYYYMMDD of the settings."},
+        {"a close on its open day", "YYYYMMDD", "YYYYMMDD", 2, "20200203", "12"},
+        {"an open on the close day of the trade before", "YYYYMMDD", "YYYYMMDD", 1, "20200203", "39"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        se.MSFGRWFTLog.setRows(1);
+        fillWalkForwardLog(se.MSFGRWFTLog, c.written, c.written);
+        if (c.row > 0)
+            se.MSFGRWFTLog.setText(c.row, se.MSFGRWFTLog.findColumnByHeader("Close Pos Date"), c.newClose);
+        se.mainframe().RWFTOpenPositionDateFormat = c.settings;
+        se.mainframe().RWFTClosePositionDateFormat = c.settings;
+        se.cmdCalculateStatistic->click();
+        const FlexGrid& s = se.MSFGGenerelStatistic;
+        EXPECT_EQ(value(s, "Total time in market").toStdString(), c.named.toStdString());
+        const bool counted = !c.named.startsWith("Not worked out");
+        EXPECT_EQ(value(s, "Average duration of trades").isEmpty(), !counted);
+        EXPECT_EQ(value(s, "Total trades"), " 4");
+        EXPECT_EQ(value(s, "% of winning trades"), " 25");
+    }
+}

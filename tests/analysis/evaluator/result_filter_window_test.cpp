@@ -12,11 +12,13 @@
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "test_support.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using evaluation::FilterGridEditor;
 using evaluation::FilterRemarksColumn;
@@ -308,6 +310,61 @@ TEST_F(ResultFilterWindow, APickListShowsTheCellsOwnText) {
     w.gridLeftClick(3, 1);
     w.chooseOnOff("On");
     EXPECT_EQ(w.MSFGFilter.text(3, 1), "On");
+}
+
+// A pick list left open over its cell shows what the keys make of the cell: emptied by Delete,
+// typed into, shortened by Backspace, put back by Escape; a move to the next cell closes it.
+TEST_F(ResultFilterWindow, AnOpenPickListFollowsItsCellThroughTheKeys) {
+    for (const Row& r : {Row{"HitRate", "Off", ">=", "", ""}, Row{"TradeCounter", "On", "<", "", ""}}) {
+        const int row = w.MSFGFilter.addRow();
+        for (int c = 0; c < 5; ++c)
+            w.MSFGFilter.setText(row, c, QString::fromLatin1(r[static_cast<size_t>(c)]));
+    }
+    w.show();
+    QApplication::processEvents();
+    FlexGridView* view = w.MSFGFilterView;
+    const auto shown = [](const QComboBox* box) {
+        return (box->currentIndex() >= 0 ? box->currentText() : box->placeholderText()).toStdString();
+    };
+    struct Step {
+        const char* what;
+        int key;
+        const char* text;
+        const char* cell; // the cell's text after the key, and the list's
+    };
+    const std::pair<int, QComboBox*> lists[] = {{1, w.cmbOnOff}, {2, w.cmbOperators}};
+    for (const auto& [col, box] : lists) {
+        const QString before = w.MSFGFilter.text(1, col);
+        const QByteArray original = before.toLatin1();
+        const std::vector<Step> steps = {
+            {"Delete", Qt::Key_Delete, "", ""},
+            {"m", Qt::Key_M, "m", "m"},
+            {"a", Qt::Key_A, "a", "ma"},
+            {"y", Qt::Key_Y, "y", "may"},
+            {"Backspace", Qt::Key_Backspace, "", "ma"},
+            {"Escape", Qt::Key_Escape, "", original.constData()},
+        };
+        SCOPED_TRACE(box->objectName().toStdString());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(1, col)).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(shown(box), before.toStdString());
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            QTest::keyClick(view, static_cast<Qt::Key>(step.key));
+            QApplication::processEvents();
+            EXPECT_EQ(w.MSFGFilter.text(1, col).toStdString(), step.cell);
+            ASSERT_TRUE(box->isVisible());
+            EXPECT_EQ(shown(box), step.cell);
+        }
+        EXPECT_EQ(box->currentText(), before) << "a listed text shows as the list's item";
+        // Enter moves on to the next cell: the list, which would write into no cell, closes.
+        QTest::keyClick(view, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(w.MSFGFilter.col(), col + 1);
+        EXPECT_FALSE(box->isVisible());
+    }
 }
 
 TEST_F(ResultFilterWindow, SavesAndLoadsThroughTheDialogs) {

@@ -3,9 +3,11 @@
 #include "platform/forms.h"
 #include "platform/status_line_label.h"
 #include "platform/system.h"
+#include "platform/whole_on_screen.h"
 #include "tools/converter/converter_controls.h"
 #include "tools/converter/data_converter.h"
 #include "tools/converter/form2.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -267,3 +271,30 @@ TEST_F(DataConverterEntryTest, EveryEndingControlStopsTheConversionAndClosesAfte
 }
 
 } // namespace
+
+// The converter opens large enough to show each of its pages whole, as far as the screen allows: a
+// page scrolls only in a direction in which the window fills the screen's free area; and the window
+// stands whole within that area.
+TEST_F(DataConverterEntryTest, TheWindowOpensShowingItsPagesAsFarAsTheScreenAllows) {
+    const std::optional<QRect> before = platform::testing::forceAvailableArea(std::nullopt);
+    for (const QRect& area : {QRect(0, 0, 1600, 1000), QRect(0, 0, 640, 480), QRect(100, 50, 2560, 1600)}) {
+        SCOPED_TRACE(area.width());
+        platform::testing::forceAvailableArea(area);
+        tools::showDataConverter();
+        Form2& w = Forms::get<Form2>();
+        QApplication::processEvents();
+        const QRect frame = w.frameGeometry();
+        EXPECT_TRUE(area.contains(frame));
+        for (int i = 0; i < w.SSTab1->count(); ++i) {
+            SCOPED_TRACE(w.SSTab1->tabText(i).toStdString());
+            w.SSTab1->setCurrentIndex(i);
+            QApplication::processEvents();
+            const auto* page = qobject_cast<QScrollArea*>(w.SSTab1->widget(i));
+            ASSERT_NE(page, nullptr);
+            if (page->verticalScrollBar()->maximum() > 0) EXPECT_EQ(frame.height(), area.height());
+            if (page->horizontalScrollBar()->maximum() > 0) EXPECT_EQ(frame.width(), area.width());
+        }
+        Forms::destroyAll();
+    }
+    platform::testing::forceAvailableArea(before);
+}

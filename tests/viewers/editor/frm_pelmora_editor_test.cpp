@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <array>
 #include <gtest/gtest.h>
@@ -52,6 +53,37 @@ TEST_F(EditorWindow, TheWindowLoadsThroughItsButtonsAndShowsTheGrid) {
     EXPECT_EQ(grid()->model()->index(2, 7).data().toString(), "1");
     EXPECT_EQ(viewCurrent(), grid()->model()->index(3, 8)) << "the view follows the grid's current cell";
     EXPECT_TRUE(window().cmdLoadFile->isEnabled());
+}
+
+// The folder comes from "Select Path" and a load from the list's selection: the two boxes that show
+// them take no typing, and "Select Path" still writes its folder into the folder box.
+TEST_F(EditorWindow, TheFolderAndFileNameBoxesShowWhatALoadUsesAndTakeNoTyping) {
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    QLineEdit* folderBox = window().txtPelmoraDataFolder;
+    QLineEdit* nameBox = window().txtFileNameExtToLoad;
+    for (QLineEdit* box : {folderBox, nameBox}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QString before = box->text();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, "/typed");
+        QTest::keyClick(box, Qt::Key_Backspace);
+        settle();
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(box->text(), before);
+    }
+    window().cmdLoadFile->click();
+    settle();
+    EXPECT_EQ(logic().status(), "Loading Datas Completed");
+    EXPECT_EQ(nameBox->text(), "AAA.csv");
+    EXPECT_EQ(logic().LoadedRecordCount, 3);
+
+    dlg.answer(other.path());
+    window().cmdSetHistoricDataFolder->click();
+    settle();
+    EXPECT_TRUE(folderBox->text().startsWith(other.path())) << folderBox->text().toStdString();
+    EXPECT_EQ(logic().fileList.folder(), other.path());
 }
 
 TEST_F(EditorWindow, KeysReachTheGridAndTheEditingBox) {

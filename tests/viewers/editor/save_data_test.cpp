@@ -87,24 +87,30 @@ TEST_F(SaveData, ACancelledDialogTouchesNoFile) {
 TEST_F(SaveData, SavingOverAnExistingFileAsksFirstAndSaysWhatDiffersFromAPriceFile) {
     const QByteArray original = readAll(dataFile("AAA.csv"));
     writeData("notes.txt", "some notes\r\n");
+    writeData("BBB.csv", records("BBB", 200501, 3));
     struct Case {
         const char* what;
+        const char* loaded; // the file in the grid
         QString target;
         MsgAnswer answer;
-        QStringList mentioned;
+        QString question;
         bool replaced;
     };
+    const QString volumes = " It holds price data, and the 1 volumes of 0 the editor loaded are saved as 1.";
     const std::vector<Case> cases = {
-        {"price file, declined",
-         dataFile("AAA.csv"),
-         MsgAnswer::No,
-         {"holds price data", "header line first", "the 1 volumes of 0 it loaded are saved as 1"},
-         false},
-        {"other file, declined", dataFile("notes.txt"), MsgAnswer::No, {"exists already"}, false},
-        {"other file, agreed", dataFile("notes.txt"), MsgAnswer::Yes, {"exists already"}, true},
+        {"price file, volumes of 0 raised, declined", "AAA.csv", dataFile("AAA.csv"), MsgAnswer::No,
+         dataFile("AAA.csv") + " exists already." + volumes + " Replace the file?", false},
+        // Every price-file reader passes over the header line a save writes: no word about it.
+        {"price file, no volume raised, declined", "BBB.csv", dataFile("AAA.csv"), MsgAnswer::No,
+         dataFile("AAA.csv") + " exists already. Replace the file?", false},
+        {"other file, declined", "AAA.csv", dataFile("notes.txt"), MsgAnswer::No,
+         dataFile("notes.txt") + " exists already. Replace the file?", false},
+        {"other file, agreed", "AAA.csv", dataFile("notes.txt"), MsgAnswer::Yes,
+         dataFile("notes.txt") + " exists already. Replace the file?", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        loadFile(c.loaded);
         const QByteArray old = readAll(c.target);
         dlg.clear();
         dlg.answer(c.target).answer(c.answer);
@@ -112,11 +118,7 @@ TEST_F(SaveData, SavingOverAnExistingFileAsksFirstAndSaysWhatDiffersFromAPriceFi
         const ScriptedDialogs::Call* question = lastQuestion();
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->buttons, MsgButtons::YesNo);
-        for (const QString& words : c.mentioned)
-            EXPECT_TRUE(question->text.contains(words)) << question->text.toStdString();
-        if (QString(c.what).contains("other")) {
-            EXPECT_FALSE(question->text.contains("price data"));
-        }
+        EXPECT_EQ(question->text, c.question);
         if (c.replaced) {
             EXPECT_TRUE(readAll(c.target).startsWith("Symbol,Interval,"));
             EXPECT_EQ(editor.status(), "Export Data, Process Completed");
