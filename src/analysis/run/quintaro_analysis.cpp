@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/shared_text.h"
 #include <QFileInfo>
+#include <QtGlobal>
 #include <cmath>
 #include <utility>
 
@@ -28,38 +29,26 @@ QuintaroAnalysis::QuintaroAnalysis() {
 QuintaroAnalysis::~QuintaroAnalysis() = default;
 
 namespace {
-
-struct ProgramAccess {
-    QuintaroAnalysis::ProgramAnalysisAccess access = nullptr;
-    QuintaroAnalysis::LoadedProgramAnalysis loaded = nullptr;
-};
-ProgramAccess& programAccess() {
-    static ProgramAccess access;
-    return access;
-}
-
-// The program's headless object, made on first use.
-std::unique_ptr<QuintaroAnalysis>& headlessProgramAnalysis() {
-    static std::unique_ptr<QuintaroAnalysis> headless;
-    return headless;
-}
-
+// Set by the program's wiring; constant-initialised, so no window made during static
+// initialisation finds it half made.
+constinit QuintaroAnalysis::ProgramAnalysisAccess programAccess = nullptr;
+constinit QuintaroAnalysis::LoadedProgramAnalysis loadedProgramAnalysis = nullptr;
 } // namespace
 
 void QuintaroAnalysis::setProgramAnalysisAccess(ProgramAnalysisAccess access, LoadedProgramAnalysis loaded) {
-    programAccess() = {access, loaded};
+    programAccess = access;
+    loadedProgramAnalysis = loaded;
 }
 
 QuintaroAnalysis& QuintaroAnalysis::programAnalysis() {
-    if (programAccess().access) return programAccess().access();
-    std::unique_ptr<QuintaroAnalysis>& headless = headlessProgramAnalysis();
-    if (!headless) headless = std::make_unique<QuintaroAnalysis>();
-    return *headless;
+    // A window made without its object would otherwise step on an object of its own that no user
+    // sees: a program that makes such windows wires its object first.
+    if (!programAccess) qFatal("The program's analysis object is not wired");
+    return programAccess();
 }
 
 bool QuintaroAnalysis::isProgramAnalysis(const QuintaroAnalysis& analysis) {
-    if (programAccess().loaded) return programAccess().loaded() == &analysis;
-    return headlessProgramAnalysis().get() == &analysis;
+    return loadedProgramAnalysis && loadedProgramAnalysis() == &analysis;
 }
 
 CentralCalculation& QuintaroAnalysis::calculation() {
