@@ -8,6 +8,7 @@
 #include "platform/shared_text.h"
 #include <QFileInfo>
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +30,9 @@ QuintaroAnalysis::QuintaroAnalysis() {
 QuintaroAnalysis::~QuintaroAnalysis() = default;
 
 namespace {
+// The characters a value label's formed text has room for at least: any of its usual texts.
+constexpr qsizetype kFormedLabelRoom = 256;
+
 // Set by the program's wiring; constant-initialised, so no window made during static
 // initialisation finds it half made.
 constinit QuintaroAnalysis::ProgramAnalysisAccess programAccess = nullptr;
@@ -159,10 +163,11 @@ const LabelText& QuintaroAnalysis::valueLabel(ValueLabel label) const {
         if (!formed[last ^ 1].isDetached() && formed[last].isDetached()) last ^= 1;
         last ^= 1;
         QString& into = formed[last];
-        // Room for the longer texts the label takes in turn, so that either keeps fitting.
+        // Room for the longer texts the label takes in turn, so that either keeps fitting (events
+        // let through during a run form whichever text the label has at that moment).
         if (!into.isDetached() || into.capacity() < pendingLabels_[i]->size()) {
             into = QString();
-            into.reserve(2 * pendingLabels_[i]->size());
+            into.reserve(std::max<qsizetype>(2 * pendingLabels_[i]->size(), kFormedLabelRoom));
         }
         pendingLabels_[i]->writeTo(into);
         text = into;
