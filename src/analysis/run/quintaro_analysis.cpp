@@ -166,8 +166,11 @@ const LabelText& QuintaroAnalysis::valueLabel(ValueLabel label) const {
         // Room for the longer texts the label takes in turn, so that either keeps fitting (events
         // let through during a run form whichever text the label has at that moment).
         if (!into.isDetached() || into.capacity() < pendingLabels_[i]->size()) {
+            const qsizetype room = std::max<qsizetype>(2 * pendingLabels_[i]->size(), kFormedLabelRoom);
             into = QString();
-            into.reserve(std::max<qsizetype>(2 * pendingLabels_[i]->size(), kFormedLabelRoom));
+            into.reserve(room);
+            // The other text gets its room now too: its first use, perhaps a run later, makes none.
+            if (QString& other = formed[last ^ 1]; other.isNull()) other.reserve(room);
         }
         pendingLabels_[i]->writeTo(into);
         text = into;

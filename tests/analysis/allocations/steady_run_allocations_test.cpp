@@ -15,23 +15,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <execinfo.h>
-#include <unistd.h>
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
-std::atomic<bool> gTrace{false};
-thread_local bool gInTrace = false;
-void trace() {
-    if (!gTrace.load(std::memory_order_relaxed) || gInTrace) return;
-    gInTrace = true;
-    void* frames[40];
-    const int n = backtrace(frames, 40);
-    static const char line[] = "---- allocation\n";
-    (void)!write(2, line, sizeof line - 1);
-    backtrace_symbols_fd(frames, n, 2);
-    gInTrace = false;
-}
 } // namespace
 
 extern "C" {
@@ -43,17 +29,14 @@ void __libc_free(void* block);
 
 void* malloc(size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    trace();
     return __libc_malloc(size);
 }
 void* calloc(size_t count, size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    trace();
     return __libc_calloc(count, size);
 }
 void* realloc(void* block, size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    trace();
     return __libc_realloc(block, size);
 }
 void* aligned_alloc(size_t alignment, size_t size) {
@@ -113,9 +96,7 @@ protected:
         run();
         run();
         const uint64_t before = allocations();
-        gTrace = qEnvironmentVariableIsSet("PELMORA_TRACE_ALLOCATIONS");
         run();
-        gTrace = false;
         return allocations() - before;
     }
 
