@@ -367,6 +367,7 @@ int firstRunAfterStart(int argc, char** argv) {
     QTemporaryDir programFolder;
     platform::setProgramFolder(programFolder.path());
     ScopedScriptedDialogs dialogs;
+    joinProgramAnalysisWindow(); // wired as the program is
     const QString folder = QString::fromLocal8Bit(argv[2]);
     const bool systemDrawing = std::strcmp(argv[3], "1") == 0;
     frmZZMainframe& mf = windowWith([&](frmZZMainframe& w) {
