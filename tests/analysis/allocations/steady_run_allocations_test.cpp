@@ -91,7 +91,9 @@ protected:
              {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2})
             ASSERT_NE(screen->image().constBits(), nullptr);
     }
-    // The allocations of one run after two that bring the steady state.
+    // The allocations of a run after two: the second run still reads for the first time what the
+    // first one wrote (the live channel system's trade conditions file) and meets the evaluator's
+    // views for the first time.
     uint64_t steadyRunAllocations() {
         run();
         run();
