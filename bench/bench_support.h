@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <functional>
 
+// The program's wiring of its analysis window (frm_zz_mainframe.h); every benchmark links the window.
+void joinProgramAnalysisWindow();
+
 namespace bench {
 
 // A small linear congruential generator: the same sequence of values in [0, 1) on every machine,
@@ -81,6 +84,8 @@ inline int runWindowBenchmarks(int argc, char** argv, const std::function<void()
     QApplication app(argc, argv);
     platform::setProgramFolder(folder().path());
     ScopedScriptedDialogs dialogs;
+    // Wired as the program is: the windows that load on their own show the analysis window.
+    joinProgramAnalysisWindow();
     if (prepare) prepare();
     runBenchmarksAndCloseWindows(argc, argv);
     return 0;

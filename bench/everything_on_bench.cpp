@@ -4,7 +4,8 @@
 // repeated; the medians are reported), so that a change of the machine's load cannot move them. Every
 // run ends with the four screens' pictures as the window shows them: drawing that a screen holds back
 // until it is shown is measured too. The program counts every allocation (malloc, calloc, realloc, and
-// so operator new): allocs_* counters are allocations per run once the steady state is reached.
+// so operator new): allocs_* counters are allocations per run once the steady state is reached, the
+// largest count of the measured runs (a steady run is to allocate nothing: one run that does shows).
 //
 //   BM_GoForAllPairs: "GO ... for all" over 100 price files of 2,500 days with the default cut (the
 //     newest 300 days), the start-up defaults, then every family switch on, repeated. Counters:
@@ -20,12 +21,15 @@
 //     started: each sample is a process of its own (this program, started again) that opens the
 //     analysis window, switches everything on and runs the 25,000-day file once; that run is the
 //     time. The process then runs the file five times more: steady_ms is their median,
-//     first_to_steady the first run's time over it (the largest of the processes), allocs_first
-//     and allocs_steady the allocations of the first run and of a steady one, and peak_rss_MB the
-//     process's peak memory (getrusage) after all six runs.
+//     first_to_steady the first run's time over it (the worst of the processes) and
+//     first_to_steady_spread how far the processes' ratios lie apart (the worst less the best),
+//     allocs_first the allocations of the first run (the median of the processes), allocs_steady
+//     the largest count of any steady run of any process, and peak_rss_MB the process's peak memory
+//     (getrusage) after all six runs.
 //   BM_Family/<family>/Indicator, /Systems, /All: the 25,000-day whole analysis with only that
 //     family's switches of its indicator, of its systems, or all of them on, the systems' drawing
-//     off (result_rows: the systems that ran); BM_Family/(no family) is the chain with every family
+//     off (result_rows: the systems that ran, allocs the largest count of the measured runs);
+//     BM_Family/(no family) is the chain with every family
 //     switch off.
 #include "analysis/control/family_switches.h"
 #include "analysis/control/go_control.h"
@@ -147,6 +151,14 @@ double peakRssMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+double largest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+double smallest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -241,8 +253,8 @@ void BM_GoForAllPairs(benchmark::State& state) {
     state.counters["defaults_ms"] = median(defaults);
     state.counters["everything_on_ms"] = median(everythingOn);
     state.counters["ratio"] = median(ratios);
-    state.counters["allocs_defaults"] = median(allocsDefaults);
-    state.counters["allocs_everything_on"] = median(allocsOn);
+    state.counters["allocs_defaults"] = largest(allocsDefaults);
+    state.counters["allocs_everything_on"] = largest(allocsOn);
 }
 BENCHMARK(BM_GoForAllPairs)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 
@@ -294,8 +306,8 @@ void BM_WholeAnalysis25000Pairs(benchmark::State& state) {
     const char* names[] = {"defaults", "drawing_off", "drawing_on"};
     for (size_t k = 0; k < 3; ++k) {
         state.counters[std::string(names[k]) + "_ms"] = median(ms[k]);
-        state.counters["allocs_run_" + std::string(names[k])] = median(allocsRun[k]);
-        state.counters["allocs_" + std::string(names[k])] = median(allocsWhole[k]);
+        state.counters["allocs_run_" + std::string(names[k])] = largest(allocsRun[k]);
+        state.counters["allocs_" + std::string(names[k])] = largest(allocsWhole[k]);
     }
     state.counters["ratio_drawing_off"] = median(ratioOff);
     state.counters["ratio_drawing_on"] = median(ratioOn);
@@ -305,9 +317,8 @@ BENCHMARK(BM_WholeAnalysis25000Pairs)->UseManualTime()->Iterations(kPairs)->Unit
 // ---- the first run after start, in a process of its own per sample ----
 
 void BM_FirstRunAfterStart(benchmark::State& state, bool systemDrawing) {
-    std::vector<double> steady, firstAllocs, steadyAllocs;
+    std::vector<double> steady, firstAllocs, steadyAllocs, firstToSteady;
     double peak = 0;
-    double worstFirstToSteady = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -327,13 +338,14 @@ void BM_FirstRunAfterStart(benchmark::State& state, bool systemDrawing) {
         steady.push_back(steadyMs);
         firstAllocs.push_back(allocsFirst);
         steadyAllocs.push_back(allocsSteady);
-        worstFirstToSteady = std::max(worstFirstToSteady, firstMs / steadyMs);
+        firstToSteady.push_back(firstMs / steadyMs);
         peak = std::max(peak, peakMb);
     }
     state.counters["steady_ms"] = median(steady);
-    state.counters["first_to_steady"] = worstFirstToSteady;
+    state.counters["first_to_steady"] = largest(firstToSteady);
+    state.counters["first_to_steady_spread"] = largest(firstToSteady) - smallest(firstToSteady);
     state.counters["allocs_first"] = median(firstAllocs);
-    state.counters["allocs_steady"] = median(steadyAllocs);
+    state.counters["allocs_steady"] = largest(steadyAllocs);
     state.counters["peak_rss_MB"] = peak;
 }
 BENCHMARK_CAPTURE(BM_FirstRunAfterStart, SystemDrawingOn, true)
@@ -347,7 +359,7 @@ BENCHMARK_CAPTURE(BM_FirstRunAfterStart, SystemDrawingOff, false)
 
 // The child of BM_FirstRunAfterStart: a program just started. Prints the first run's time, the
 // median of five more runs (both in ms), the peak memory in MB, the first run's allocations and
-// the median of the later runs' allocations.
+// the largest count of the later runs' allocations.
 int firstRunAfterStart(int argc, char** argv) {
     platform::preferLargePages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -355,6 +367,7 @@ int firstRunAfterStart(int argc, char** argv) {
     QTemporaryDir programFolder;
     platform::setProgramFolder(programFolder.path());
     ScopedScriptedDialogs dialogs;
+    joinProgramAnalysisWindow(); // wired as the program is
     const QString folder = QString::fromLocal8Bit(argv[2]);
     const bool systemDrawing = std::strcmp(argv[3], "1") == 0;
     frmZZMainframe& mf = windowWith([&](frmZZMainframe& w) {
@@ -375,7 +388,7 @@ int firstRunAfterStart(int argc, char** argv) {
     }
     if (!complete) return 1;
     std::printf("%.3f %.3f %.1f %.0f %.0f\n", first.ms, median(runs), peakRssMegabytes(), first.allocs,
-                median(allocs));
+                largest(allocs));
     std::fflush(stdout);
     Forms::destroyAll();
     return 0;
@@ -404,7 +417,7 @@ void registerFamily(const std::string& name, std::vector<mainframe::FamilySwitch
         }
         if (!complete) state.SkipWithError("run incomplete");
         state.counters["result_rows"] = evaluation::evaluatorOf(mf).MSFGSignalEvaluator.rows() - 1;
-        state.counters["allocs"] = median(allocs);
+        state.counters["allocs"] = largest(allocs);
     })->Unit(benchmark::kMillisecond);
 }
 

@@ -73,6 +73,13 @@ function(pelmora_test_program target)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE pelmora_test_support ${ARG_DEPS})
+    # A program over the analysis windows is wired as the program is.
+    foreach(over_windows pelmora_analysis_window pelmora_launcher pelmora_suite)
+        if(over_windows IN_LIST ARG_DEPS)
+            target_link_libraries(${target} PRIVATE pelmora_test_program_analysis_wiring)
+            break()
+        endif()
+    endforeach()
     # No test declares a Qt object class of its own.
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     # In the sanitizer build the test files themselves compile unoptimised: still checked the same,

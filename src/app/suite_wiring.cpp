@@ -90,6 +90,8 @@ void showLauncher() {
 void wireSuite() {
     // The wheel scrolls the pages of every window; a box changes by it only with the focus.
     platform::installWheelGuard();
+    // The settings windows and the evaluator show the analysis window's object.
+    joinProgramAnalysisWindow();
     platform::frameActions().help = [] { showSupportWindow(); };
     platform::frameActions().about = [] { showAboutPelmora(); };
     ConverterSettings& converter = converterSettings();

@@ -670,6 +670,9 @@ FileRead LinesReadAgain::read(const QString& path, QStringList& lines, const Rea
         std::swap(fresh_, bytes_);
         lines_ = splitLines(bytes_);
         path_ = path;
+        // The next read goes into the other memory: room for the file as it is now, made here where
+        // the changed file makes memory anyway, so that reading it unchanged makes none.
+        if (fresh_.capacity() <= bytes_.size()) fresh_.reserve(bytes_.size() + 1);
     }
     lines = lines_;
     return r;

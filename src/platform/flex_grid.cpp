@@ -409,7 +409,22 @@ void FlexGrid::makeWaitingRow(int row) const {
     const int fore = waiting.fore;
     const int back = waiting.back;
     waiting.slot = -1;
-    writeRow(index(row, 0), rowValues_->rowTexts(slot), fore, back);
+    const std::span<const CellText> texts = rowValues_->rowTexts(slot);
+    // The row is made in the cells a sort left in its place, which held another row's texts: a cell
+    // too small for its number gets room for any number at once, so that no later run, with the
+    // rows sorted the same way, finds a cell too small again.
+    const size_t first = index(row, 0);
+    const size_t given = std::min(texts.size(), static_cast<size_t>(cols_));
+    for (size_t c = 0; c < given; ++c) {
+        const CellText& text = texts[c];
+        QString& cell = cells_[first + c];
+        if (!text.given || text.string || (cell.isDetached() && cell.capacity() >= text.latin1.size()))
+            continue;
+        QString room;
+        room.reserve(std::max<qsizetype>(text.latin1.size(), vb::kNumberTextSize));
+        cell = std::move(room);
+    }
+    writeRow(first, texts, fore, back);
     if (--waitingRows_ == 0) {
         waiting_.clear();
         nextSlot_ = 0;

@@ -31,6 +31,8 @@ void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker) {
     GoForOneMainControl(mf, mf.HistoricDataFolderVSQT + fileName);
 }
 
+// MainControl loads aFileName (the ticker box or the file list set it): RefFileToLoad only becomes
+// CurrentPriceFilePath, the path the status and error texts name.
 void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad) {
     if (refuseWhileRunning(mf)) return;
     if (fileListCount(mf) == 0) return;
@@ -161,7 +163,10 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
         platform::pumpEvents();
         // The list may have become shorter meanwhile (the folder was changed): the batch ends there.
         if (!selectFileListEntry(mf, i - 1)) break;
+        // The listed name is the file to analyse: MainControl loads aFileName. The window's click
+        // handler sets the same, but an object without the window has no handler at all.
         const QString fileName = fileListName(mf, i - 1);
+        mf.aFileName = fileName;
         mf.CurrentPriceFilePath = mf.HistoricDataFolderVSQT + fileName;
         mf.reporter().batchProgress(i, n, fileName);
         MainControl(mf);

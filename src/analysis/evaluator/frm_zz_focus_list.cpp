@@ -1,6 +1,7 @@
 #include "analysis/evaluator/frm_zz_focus_list.h"
 #include "analysis/control/file_list_access.h"
 #include "analysis/control/go_control.h"
+#include "analysis/evaluator/analysis_gone.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/launcher_services.h"
@@ -115,19 +116,23 @@ frmZZFocusList::frmZZFocusList() {
     connect(cmdStopProcess, &QPushButton::clicked, this, [this] { StopProcessFocusForm = -1; });
     connect(cmdFLGoForAll, &QPushButton::clicked, this, [this] { cmdFLGoForAll_Click(); });
     connect(cmdClearFocusList, &QPushButton::clicked, this, [this] { cmdClearFocusList_Click(); });
-    connect(cmdSaveSettings, &QPushButton::clicked, this,
-            [this] { SaveSettingQuintaroCalculation(mainframe()); });
+    connect(cmdSaveSettings, &QPushButton::clicked, this, [this] {
+        if (QuintaroAnalysis* mf = mainframe()) SaveSettingQuintaroCalculation(*mf);
+    });
     connect(chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis, &QCheckBox::clicked, this,
             [this](bool on) {
-                mainframe().AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis = on ? 1 : 0;
+                if (QuintaroAnalysis* mf = mainframe())
+                    mf->AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis = on ? 1 : 0;
             });
-    connect(chkHideFocusListDuringOperation, &QCheckBox::clicked, this,
-            [this](bool on) { mainframe().HideFocusListDuringOperation = on ? 1 : 0; });
+    connect(chkHideFocusListDuringOperation, &QCheckBox::clicked, this, [this](bool on) {
+        if (QuintaroAnalysis* mf = mainframe()) mf->HideFocusListDuringOperation = on ? 1 : 0;
+    });
     connect(txtIncludeTradingSignalsInThePastXPeriodes, &QLineEdit::textEdited, this,
             [this](const QString& text) {
                 bool ok = false;
                 const double periods = vb::toNumber(text, &ok);
-                if (ok) mainframe().IncludeTradingSignalsInThePastXPeriodes = periods;
+                if (!ok) return;
+                if (QuintaroAnalysis* mf = mainframe()) mf->IncludeTradingSignalsInThePastXPeriodes = periods;
             });
 
     // An ending control stops a batch started here after the file in work, as Stop Process does.
@@ -139,7 +144,9 @@ frmZZFocusList::frmZZFocusList() {
 }
 
 void frmZZFocusList::showSettings() {
-    QuintaroAnalysis& mf = mainframe();
+    const QuintaroAnalysis* analysis = mainframe();
+    if (!analysis) return;
+    const QuintaroAnalysis& mf = *analysis;
     chkAutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis->setChecked(
         mf.AutomaticlySaveFocusListResultsIntoExportFileAfterAnalysis == 1);
     chkHideFocusListDuringOperation->setChecked(mf.HideFocusListDuringOperation == 1);
@@ -153,9 +160,10 @@ void frmZZFocusList::attachMainframe(QuintaroAnalysis* analysis) {
     analysisLifetime_ = analysis ? analysis->lifetime() : std::weak_ptr<const void>();
 }
 
-QuintaroAnalysis& frmZZFocusList::mainframe() {
-    if (!analysisLifetime_.expired()) return *analysis_;
-    return QuintaroAnalysis::programAnalysis();
+QuintaroAnalysis* frmZZFocusList::mainframe() {
+    if (!analysisLifetime_.expired()) return analysis_;
+    refuse(*this, &frmZZFocusList::UserMsgFocusList, evaluator::analysisGoneText());
+    return nullptr;
 }
 
 void frmZZFocusList::UserMsgFocusList(const QString& Text) {
@@ -199,7 +207,9 @@ void frmZZFocusList::MSFGFocusList_DblClick(int mouseRow, int mouseCol) {
 void frmZZFocusList::StartTickerFromFocusList(int Column) {
     const platform::RunGuard::Scope run(guard);
     if (refusedWhileBusy(run)) return;
-    QuintaroAnalysis& mf = mainframe();
+    QuintaroAnalysis* analysis = mainframe();
+    if (!analysis) return;
+    QuintaroAnalysis& mf = *analysis;
     // Typing into the ticker box during a run would change the running file's name.
     if (mainframe::refuseWhileRunning(mf)) return;
     MSFGFocusList.setCol(0);
@@ -236,8 +246,10 @@ void frmZZFocusList::cmdRankReset_Click() {
 void frmZZFocusList::cmdFLGoForAll_Click() {
     const platform::RunGuard::Scope run(guard);
     if (refusedWhileBusy(run)) return;
+    QuintaroAnalysis* mf = mainframe();
+    if (!mf) return;
     ownBatchRunning_ = true;
-    mainframe::GoForAllMainControl(mainframe());
+    mainframe::GoForAllMainControl(*mf);
     ownBatchRunning_ = false;
 }
 
@@ -256,7 +268,9 @@ void frmZZFocusList::cmdCloseFocusList_Click() {
 void frmZZFocusList::cmdImport_Click() {
     const platform::RunGuard::Scope run(guard);
     if (refusedWhileBusy(run)) return;
-    focuslist::importFocusList(MSFGFocusList, mainframe().FocusImportFileName, reporting());
+    const QuintaroAnalysis* mf = mainframe();
+    if (!mf) return;
+    focuslist::importFocusList(MSFGFocusList, mf->FocusImportFileName, reporting());
 }
 
 bool frmZZFocusList::exportTo(const QString& fileName) {
@@ -270,7 +284,9 @@ void frmZZFocusList::cmdExportFocusList_Click() {
     if (txtFocusExportFileName->text().left(20) == "Set Export File Name") {
         return refuse(*this, &frmZZFocusList::UserMsgFocusList, "No export file specifyed");
     }
-    const QString file = mainframe().FocusExportFileName;
+    const QuintaroAnalysis* mf = mainframe();
+    if (!mf) return;
+    const QString file = mf->FocusExportFileName;
     if (file != confirmedExportFile_) {
         // The name came from a loaded profile, not from this window: show it and ask once.
         txtFocusExportFileName->setText(file);
@@ -285,7 +301,9 @@ void frmZZFocusList::cmdExportFocusList_Click() {
 }
 
 void frmZZFocusList::automaticExport() {
-    const QString file = mainframe().FocusExportFileName;
+    const QuintaroAnalysis* mf = mainframe();
+    if (!mf) return;
+    const QString file = mf->FocusExportFileName;
     if (file != confirmedExportFile_) {
         txtFocusExportFileName->setText(file);
         return refuse(*this, &frmZZFocusList::UserMsgFocusList,
@@ -296,7 +314,9 @@ void frmZZFocusList::automaticExport() {
 }
 
 void frmZZFocusList::setExportFileName(const QString& fileName) {
-    mainframe().FocusExportFileName = fileName;
+    QuintaroAnalysis* mf = mainframe();
+    if (!mf) return;
+    mf->FocusExportFileName = fileName;
     txtFocusExportFileName->setText(fileName);
     confirmedExportFile_ = fileName;
 }
@@ -312,18 +332,25 @@ QString frmZZFocusList::chooseListFile(const QString& title, const QString& mess
 }
 
 void frmZZFocusList::cmdSetExportPathFileName_Click() {
+    const QuintaroAnalysis* mf = mainframe();
+    if (!mf) return;
     const QString file = chooseListFile(
         "Select Export File Name", "Select Export Path And File Name or Create New File. Click Open",
-        mainframe().FocusExportFileName, "No Export File Name Selected", dialog_kind::SelectOrCreate);
+        mf->FocusExportFileName, "No Export File Name Selected", dialog_kind::SelectOrCreate);
     if (!file.isEmpty()) setExportFileName(file);
 }
 
 void frmZZFocusList::cmdSetImportPathFileName_Click() {
+    const QuintaroAnalysis* shown = mainframe();
+    if (!shown) return;
     const QString file = chooseListFile(
         "Select Import File Name", "Select Import Path And File Name or Create New File. Click Open",
-        mainframe().FocusImportFileName, "No Import File Name Selected", dialog_kind::SelectOrName);
+        shown->FocusImportFileName, "No Import File Name Selected", dialog_kind::SelectOrName);
     if (file.isEmpty()) return;
-    mainframe().FocusImportFileName = file;
+    // The dialog lets events through: the analysis window may have been closed meanwhile.
+    QuintaroAnalysis* mf = mainframe();
+    if (!mf) return;
+    mf->FocusImportFileName = file;
     txtFocusImportFileName->setText(file);
 }
 

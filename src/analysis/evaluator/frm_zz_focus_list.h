@@ -63,9 +63,9 @@ public:
     static void GridCellTextAt(FlexGrid& Grid, int Row, int Col, QString& Text);
 
     void attachMainframe(QuintaroAnalysis* analysis);
-    // The analysis object whose batches this window serves (the program's when none is attached
-    // or that one is gone).
-    QuintaroAnalysis& mainframe();
+    // The analysis object whose batches this window serves; when none is attached or that one has
+    // gone, null, and the step is refused on the window's status line.
+    QuintaroAnalysis* mainframe();
 
     QTabWidget* SSTab1 = nullptr;
     FlexGrid MSFGFocusList{12, 7};

@@ -3,6 +3,7 @@
 #include "analysis/control/go_control.h"
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/result_rows.h"
+#include "analysis/evaluator/analysis_gone.h"
 #include "analysis/evaluator/signal_evaluator_settings.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -176,9 +177,10 @@ bool frmZZSignalEvaluator::shows(const QuintaroAnalysis& analysis) const {
     return !analysisLifetime_.expired() && analysis_ == &analysis && analysis.evaluatorHandle() == data_;
 }
 
-QuintaroAnalysis& frmZZSignalEvaluator::mainframe() {
-    if (!analysisLifetime_.expired()) return *analysis_;
-    return QuintaroAnalysis::programAnalysis();
+QuintaroAnalysis* frmZZSignalEvaluator::mainframe() {
+    if (!analysisLifetime_.expired()) return analysis_;
+    refuse([this](const QString& text) { UserMessageSE(text); }, evaluator::analysisGoneText());
+    return nullptr;
 }
 
 bool frmZZSignalEvaluator::messageListened() const {
@@ -249,7 +251,9 @@ void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {
     QString fileName;
     GridCellTextAt(MSFGSignalEvaluator, row, 0, fileName);
     if (fileName.isEmpty()) return;
-    QuintaroAnalysis& mf = mainframe();
+    QuintaroAnalysis* analysis = mainframe();
+    if (!analysis) return;
+    QuintaroAnalysis& mf = *analysis;
     // A click during a run would change the running file's name under it.
     if (mainframe::refuseWhileRunning(mf)) return;
     if (!mainframe::isBareFileName(fileName)) {

@@ -107,8 +107,9 @@ public:
     // Switch 1 enables the control, 0 disables it, any other value leaves it.
     static void EnabledBySwitch(int Switch, QWidget& Control);
 
-    // The analysis object whose runs this window serves (the program's when that one is gone).
-    QuintaroAnalysis& mainframe();
+    // The analysis object whose runs this window serves; once that one has gone, null, and the step
+    // is refused on the window's status line.
+    QuintaroAnalysis* mainframe();
     // True when this window shows the evaluator data of `analysis`.
     bool shows(const QuintaroAnalysis& analysis) const;
 

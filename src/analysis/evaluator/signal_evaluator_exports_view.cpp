@@ -110,9 +110,10 @@ void frmZZSignalEvaluator::buildExportControls() {
         const QString text = QStringLiteral("Export Log, select file to save data");
         exportButtonClick(text, QStringLiteral("Not Saved"), text, lblUserMessageSE->text(), kSaveFilter,
                           [this](const QString& file) {
-                              return ExportGridToFile(file, MSFGRWFTSavingAccount,
-                                                      mainframe().RWFTSavingAccountExportDataDeliminator,
-                                                      cmdExportRWFTSavingAccount);
+                              const QuintaroAnalysis* mf = mainframe();
+                              return mf && ExportGridToFile(file, MSFGRWFTSavingAccount,
+                                                            mf->RWFTSavingAccountExportDataDeliminator,
+                                                            cmdExportRWFTSavingAccount);
                           });
     });
     connect(cmdExportWFTL, &QPushButton::clicked, this, [=, this] {
@@ -159,15 +160,17 @@ bool frmZZSignalEvaluator::ExportGridToFile(const QString& FileName, FlexGrid& G
 bool frmZZSignalEvaluator::ExportRWFTTradeLogCalculation(const QString& FileName) {
     const evaluator::ExportReporting report = statusLineReporting(*this);
     // The setting keeps the user's word: the profile saves it as typed.
-    return evaluator::writeGridExport(FileName, MSFGRWFTLog, mainframe().RWFTTradeLogExportDataDeliminator,
-                                      evaluator::tradeLogExportTexts(), cmdExportWFTL, report);
+    const QuintaroAnalysis* mf = mainframe();
+    return mf && evaluator::writeGridExport(FileName, MSFGRWFTLog, mf->RWFTTradeLogExportDataDeliminator,
+                                            evaluator::tradeLogExportTexts(), cmdExportWFTL, report);
 }
 
 bool frmZZSignalEvaluator::ExportHistoricDailyAnalysisLogCalculation(const QString& FileName) {
     const evaluator::ExportReporting report = statusLineReporting(*this);
-    return evaluator::writeGridExport(FileName, MSFGHistoricDailyAnalysis,
-                                      mainframe().HistoricDailyAnalysisLogExportDeliminator,
-                                      evaluator::historicDailyAnalysisExportTexts(), nullptr, report);
+    const QuintaroAnalysis* mf = mainframe();
+    return mf && evaluator::writeGridExport(FileName, MSFGHistoricDailyAnalysis,
+                                            mf->HistoricDailyAnalysisLogExportDeliminator,
+                                            evaluator::historicDailyAnalysisExportTexts(), nullptr, report);
 }
 
 void frmZZSignalEvaluator::cmdRWFTImport_Click() {
@@ -177,7 +180,9 @@ void frmZZSignalEvaluator::cmdRWFTImport_Click() {
         evaluator::chooseOpenFile(QStringLiteral("Load data file"), QStringLiteral("RWFT Data|*.csv"));
     if (file.isEmpty() || guard.stopRequested()) return;
     // A copy: the import's messages let events through, and a Close All may take the analysis window.
-    const QString delimiter = mainframe().RWFTTradeLogExportDataDeliminator;
+    const QuintaroAnalysis* mf = mainframe();
+    if (!mf) return;
+    const QString delimiter = mf->RWFTTradeLogExportDataDeliminator;
     evaluator::importGridExportFile(
         MSFGRWFTLog, file, delimiter, [this](const QString& text) { UserMessageSE(text); },
         evaluator::tradeLogCellFits(MSFGRWFTLog, evaluator::tradeLogDateFormats()));
@@ -190,7 +195,7 @@ void frmZZSignalEvaluator::cmdRWFTSetTrackerFile_Click() {
     const QString box = QStringLiteral("txtRWFTTrackerFile");
     settings_->editText(box, file);
     showSetting(box);
-    mainframe().RWFTTrackerFile = settings_->text(box);
+    if (QuintaroAnalysis* mf = mainframe()) mf->RWFTTrackerFile = settings_->text(box);
 }
 
 void frmZZSignalEvaluator::cmdCalculateStatistic_Click() {
@@ -198,9 +203,10 @@ void frmZZSignalEvaluator::cmdCalculateStatistic_Click() {
     if (refusedWhileBusy(run)) return;
     UserMessageSE(QStringLiteral("General Statistic calculation ..."));
     if (guard.stopRequested()) return; // the window closes: no sheet to fill
+    const QuintaroAnalysis* mf = mainframe();
+    if (!mf) return;
     cmdCalculateStatistic->setEnabled(false);
-    evaluation::calculateQuickFactSheet(MSFGGenerelStatistic, MSFGRWFTLog,
-                                        evaluation::factSheetInputs(mainframe()));
+    evaluation::calculateQuickFactSheet(MSFGGenerelStatistic, MSFGRWFTLog, evaluation::factSheetInputs(*mf));
     cmdCalculateStatistic->setEnabled(true);
     UserMessageSE(QStringLiteral("General Statistic calculation, completed"));
 }

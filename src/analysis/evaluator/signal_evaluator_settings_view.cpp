@@ -40,7 +40,8 @@ QWidget* tabPage(QTabWidget* tabs, const QString& caption) {
 } // namespace
 
 void frmZZSignalEvaluator::buildSettingsControls() {
-    settings_ = std::make_unique<evaluator::SignalEvaluatorSettings>(mainframe());
+    // Made with the window, over the object it is made for.
+    settings_ = std::make_unique<evaluator::SignalEvaluatorSettings>(*analysis_);
     const settings::DialogSpec& spec = evaluator::signalEvaluatorSettingsSpec();
 
     for (const char* tab : spec.tabs) {

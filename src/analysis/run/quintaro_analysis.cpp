@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/shared_text.h"
 #include <QFileInfo>
+#include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -28,38 +30,29 @@ QuintaroAnalysis::QuintaroAnalysis() {
 QuintaroAnalysis::~QuintaroAnalysis() = default;
 
 namespace {
+// The characters a value label's formed text has room for at least: any of its usual texts.
+constexpr qsizetype kFormedLabelRoom = 256;
 
-struct ProgramAccess {
-    QuintaroAnalysis::ProgramAnalysisAccess access = nullptr;
-    QuintaroAnalysis::LoadedProgramAnalysis loaded = nullptr;
-};
-ProgramAccess& programAccess() {
-    static ProgramAccess access;
-    return access;
-}
-
-// The program's headless object, made on first use.
-std::unique_ptr<QuintaroAnalysis>& headlessProgramAnalysis() {
-    static std::unique_ptr<QuintaroAnalysis> headless;
-    return headless;
-}
-
+// Set by the program's wiring; constant-initialised, so no window made during static
+// initialisation finds it half made.
+constinit QuintaroAnalysis::ProgramAnalysisAccess programAccess = nullptr;
+constinit QuintaroAnalysis::LoadedProgramAnalysis loadedProgramAnalysis = nullptr;
 } // namespace
 
 void QuintaroAnalysis::setProgramAnalysisAccess(ProgramAnalysisAccess access, LoadedProgramAnalysis loaded) {
-    programAccess() = {access, loaded};
+    programAccess = access;
+    loadedProgramAnalysis = loaded;
 }
 
 QuintaroAnalysis& QuintaroAnalysis::programAnalysis() {
-    if (programAccess().access) return programAccess().access();
-    std::unique_ptr<QuintaroAnalysis>& headless = headlessProgramAnalysis();
-    if (!headless) headless = std::make_unique<QuintaroAnalysis>();
-    return *headless;
+    // A window made without its object would otherwise step on an object of its own that no user
+    // sees: a program that makes such windows wires its object first.
+    if (!programAccess) qFatal("The program's analysis object is not wired");
+    return programAccess();
 }
 
 bool QuintaroAnalysis::isProgramAnalysis(const QuintaroAnalysis& analysis) {
-    if (programAccess().loaded) return programAccess().loaded() == &analysis;
-    return headlessProgramAnalysis().get() == &analysis;
+    return loadedProgramAnalysis && loadedProgramAnalysis() == &analysis;
 }
 
 CentralCalculation& QuintaroAnalysis::calculation() {
@@ -170,10 +163,14 @@ const LabelText& QuintaroAnalysis::valueLabel(ValueLabel label) const {
         if (!formed[last ^ 1].isDetached() && formed[last].isDetached()) last ^= 1;
         last ^= 1;
         QString& into = formed[last];
-        // Room for the longer texts the label takes in turn, so that either keeps fitting.
+        // Room for the longer texts the label takes in turn, so that either keeps fitting (events
+        // let through during a run form whichever text the label has at that moment).
         if (!into.isDetached() || into.capacity() < pendingLabels_[i]->size()) {
+            const qsizetype room = std::max<qsizetype>(2 * pendingLabels_[i]->size(), kFormedLabelRoom);
             into = QString();
-            into.reserve(2 * pendingLabels_[i]->size());
+            into.reserve(room);
+            // The other text gets its room now too: its first use, perhaps a run later, makes none.
+            if (QString& other = formed[last ^ 1]; other.isNull()) other.reserve(room);
         }
         pendingLabels_[i]->writeTo(into);
         text = into;

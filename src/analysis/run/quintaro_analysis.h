@@ -71,9 +71,9 @@ public:
 
     // ---- the program's analysis object ----
     // The object the program's windows show: the windows that load on their own (the evaluator,
-    // the focus list, the settings windows) reach it here. A program with the analysis window
-    // answers that window (loading it when needed); one without it, a program-long headless object.
-    // `loaded` answers the object when it exists and null otherwise, without making one.
+    // the settings windows) reach it here. The program's wiring sets the access (the analysis
+    // window, loaded when needed); a program that asks for the object unwired stops with a fatal
+    // error. `loaded` answers the object when it exists and null otherwise, without making one.
     using ProgramAnalysisAccess = QuintaroAnalysis& (*)();
     using LoadedProgramAnalysis = QuintaroAnalysis* (*)();
     static void setProgramAnalysisAccess(ProgramAnalysisAccess access, LoadedProgramAnalysis loaded);

@@ -93,9 +93,17 @@ void DeferredLabelSizes::adjust(PlainLabel* label) {
     }
 }
 
-bool DeferredLabelSizes::eventFilter(QObject* /*watched*/, QEvent* event) {
+bool DeferredLabelSizes::eventFilter(QObject* watched, QEvent* event) {
     // A window told its new title (the run's caption names every file) looks at no label.
     if (event->type() == QEvent::WindowTitleChange) return false;
-    flush();
+    // The labels of a window that is not shown are seen by nothing but an event of that window
+    // (its show, a grab's): an event elsewhere leaves them waiting, and a slow run's events do not
+    // size every text it passes through.
+    const auto* widget = watched && watched->isWidgetType() ? static_cast<const QWidget*>(watched) : nullptr;
+    const QWidget* window = widget ? widget->window() : nullptr;
+    const bool seen = std::any_of(waiting_.begin(), waiting_.end(), [window](const QPointer<QWidget>& label) {
+        return label && (label->isVisible() || label->window() == window);
+    });
+    if (seen) flush();
     return false;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Placed labels that take the size of their text (adjustSize) every time it changes. Sizing a
-// label shapes its text, and a "GO ...
-// for all" rewrites the same value labels several times per file. A label's size is seen only
-// when events run (a paint, a click, a grab or a show all arrive as events) or when the run is
-// over, so while held the sizing waits: every waiting label is sized before the next event is
-// delivered to any object of the program (but a window's title change, which looks at no label),
-// and when the hold ends. A label that is shown or hidden with its text is sized at once, as
+// label shapes its text, and a run rewrites the same value labels many times. A label's size is
+// seen only when events run (a paint, a click, a grab or a show arrive as events) or when the run
+// is over, so while held the sizing waits: every waiting label is sized before the next event is
+// delivered to any object of the program while one of them is on screen, else before an event of
+// a waiting label's own window (but a window's title change, which looks at no label), and when
+// the hold ends. A label that is shown or hidden with its text is sized at once, as
 // before, so its show or hide sees its new size. A label given a text and font it was sized for
 // before takes that size again without shaping its text anew: a run shows the same texts as the
 // run before.

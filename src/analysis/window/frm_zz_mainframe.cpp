@@ -47,16 +47,6 @@
 
 namespace {
 
-// The windows that load on their own show the program's analysis window, loading it when needed.
-[[maybe_unused]] const bool programAnalysisJoined = [] {
-    QuintaroAnalysis::setProgramAnalysisAccess(
-        []() -> QuintaroAnalysis& { return Forms::get<frmZZMainframe>(); },
-        []() -> QuintaroAnalysis* {
-            return Forms::isLoaded<frmZZMainframe>() ? &Forms::get<frmZZMainframe>() : nullptr;
-        });
-    return true;
-}();
-
 // The screens' design heights in twips, and the tool board's height in pixels.
 constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
 constexpr int kToolBoardHeightPx = 236;
@@ -116,6 +106,8 @@ frmZZMainframe::frmZZMainframe() {
         if (mainframe::runInProgress(*this)) mainframe::cmdStopProcess_Click(*this);
     };
     mainframe::setRunObserver(*this, [this](bool running) {
+        // The value labels take their sizes when something can see them, at the latest at the end.
+        if (running) labelSizes_.setHolding(true);
         if (!running && valueLabelsWaiting_) showChangedValueLabels();
         if (!running && dailyAnalysisWaiting_) showDailyAnalysisDisplay();
         // The bar tells of the run in work or of the last one: a new run starts it empty, so that no
@@ -125,6 +117,7 @@ frmZZMainframe::frmZZMainframe() {
             pbGoForAll->setRange(0, 1);
             pbGoForAll->setFormat(QString());
         }
+        if (!running) labelSizes_.setHolding(false);
         // A run started inside the start-up's profile load finds the guard held: the load lets it go.
         if (running)
             runHoldsGuard_ = guard.begin();
@@ -134,6 +127,8 @@ frmZZMainframe::frmZZMainframe() {
     valueLabelsBeforeEvents_ = std::make_unique<BeforeEvents>([this] {
         if (valueLabelsWaiting_) showChangedValueLabels();
         if (dailyAnalysisWaiting_) showDailyAnalysisDisplay();
+        // The event may paint the labels just given their texts: on screen, they are sized now.
+        if (isVisible() && labelSizes_.waiting()) labelSizes_.flush();
     });
 
     Form_Load();
@@ -613,4 +608,12 @@ void frmZZMainframe::fixedDefaultsApplied() {
     HScroll1->setPageStep(20);
     HScroll2->setPageStep(20);
     SetToolTipText(*FileListerBox, vb::str(fileListerBox.listCount()) + " Files");
+}
+
+void joinProgramAnalysisWindow() {
+    QuintaroAnalysis::setProgramAnalysisAccess(
+        []() -> QuintaroAnalysis& { return Forms::get<frmZZMainframe>(); },
+        []() -> QuintaroAnalysis* {
+            return Forms::isLoaded<frmZZMainframe>() ? &Forms::get<frmZZMainframe>() : nullptr;
+        });
 }

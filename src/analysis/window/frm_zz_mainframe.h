@@ -275,3 +275,7 @@ private:
     // leave its connection counted: the texts are then sent for nobody, as they always were).
     std::atomic<int> messageListeners_ = 0;
 };
+
+// The program's wiring: the windows that load on their own (the settings windows, the evaluator)
+// show the program's analysis window, loading it when needed.
+void joinProgramAnalysisWindow();

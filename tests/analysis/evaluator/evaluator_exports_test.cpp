@@ -215,7 +215,7 @@ protected:
 };
 
 TEST_F(EvaluatorExportButtons, TheTradeLogExportKeepsTheDelimiterWordAndImportsBack) {
-    QuintaroAnalysis& mf = se.mainframe();
+    QuintaroAnalysis& mf = *se.mainframe();
     mf.RWFTTradeLogExportDataDeliminator = "SEMICOLONE";
     fillTradeLog(se.MSFGRWFTLog);
     const FlexGrid written = se.MSFGRWFTLog;
@@ -245,14 +245,14 @@ TEST_F(EvaluatorExportButtons, ACancelledDialogWritesNothing) {
 TEST_F(EvaluatorExportButtons, TheTrackerFileChoiceSetsTheSettingAndItsBox) {
     dialogs.answer(file("tracker.csv"));
     se.cmdRWFTSetTrackerFile->click();
-    EXPECT_EQ(se.mainframe().RWFTTrackerFile, file("tracker.csv"));
+    EXPECT_EQ(se.mainframe()->RWFTTrackerFile, file("tracker.csv"));
     auto* box = qobject_cast<QLineEdit*>(se.settingControl("txtRWFTTrackerFile"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), file("tracker.csv"));
 
     dialogs.cancel();
     se.cmdRWFTSetTrackerFile->click();
-    EXPECT_EQ(se.mainframe().RWFTTrackerFile, file("tracker.csv"));
+    EXPECT_EQ(se.mainframe()->RWFTTrackerFile, file("tracker.csv"));
 }
 
 namespace {
@@ -303,7 +303,7 @@ void fillWrittenTradeLog(FlexGrid& log, const QString& dateFormat) {
 } // namespace
 
 TEST_F(EvaluatorExportButtons, AWrittenTradeLogImportsBackWholeWithEveryDelimiterWord) {
-    QuintaroAnalysis& mf = se.mainframe();
+    QuintaroAnalysis& mf = *se.mainframe();
     const struct {
         const char* word;
         const char* delimiter;

@@ -291,8 +291,8 @@ TEST_F(FactSheetWindow, ReadsTheLogsOwnDateFormsAndDividesByEveryRow) {
     };
     for (const auto& [openFormat, closeFormat] : forms) {
         SCOPED_TRACE(std::string(openFormat) + " / " + closeFormat);
-        se.mainframe().RWFTOpenPositionDateFormat = openFormat;
-        se.mainframe().RWFTClosePositionDateFormat = closeFormat;
+        se.mainframe()->RWFTOpenPositionDateFormat = openFormat;
+        se.mainframe()->RWFTClosePositionDateFormat = closeFormat;
         se.MSFGRWFTLog.setRows(1);
         fillWalkForwardLog(se.MSFGRWFTLog, openFormat, closeFormat);
         se.cmdCalculateStatistic->click();
@@ -329,15 +329,15 @@ TEST_F(FactSheetWindow, DatesInAnotherFormThanTheSettingsAreNamedInsteadOfCounte
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A sheet worked out before from a log in the right form.
-        se.mainframe().RWFTOpenPositionDateFormat = c.writtenOpen;
-        se.mainframe().RWFTClosePositionDateFormat = c.writtenClose;
+        se.mainframe()->RWFTOpenPositionDateFormat = c.writtenOpen;
+        se.mainframe()->RWFTClosePositionDateFormat = c.writtenClose;
         se.MSFGRWFTLog.setRows(1);
         fillWalkForwardLog(se.MSFGRWFTLog, c.writtenOpen, c.writtenClose);
         se.cmdCalculateStatistic->click();
         ASSERT_EQ(value(se.MSFGGenerelStatistic, "Total time in market"), "17");
 
-        se.mainframe().RWFTOpenPositionDateFormat = c.settings;
-        se.mainframe().RWFTClosePositionDateFormat = c.settings;
+        se.mainframe()->RWFTOpenPositionDateFormat = c.settings;
+        se.mainframe()->RWFTClosePositionDateFormat = c.settings;
         se.cmdCalculateStatistic->click();
         const FlexGrid& s = se.MSFGGenerelStatistic;
         const bool open = QString(c.header) == "Open Pos Date";

@@ -8,6 +8,7 @@
 #include "analysis/settings/frm_zz_settings1.h"
 #include "analysis/settings/settings_windows.h"
 #include "chain_fixture.h"
+#include "headless_analysis.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -60,6 +61,38 @@ TEST_F(GoControl, GoForAllWalksTheListInOrderAndOnlyTheLastFileRanks) {
     EXPECT_EQ(mf->CurrentPriceFilePath, mf->HistoricDataFolderVSQT + "CCC.csv");
     EXPECT_EQ(mf->aFileName, "CCC.csv");
     EXPECT_EQ(mf->txtTickerName->text(), "CCC");
+}
+
+// An object without the window has no click handler on its file list: the batch itself names each
+// file to load.
+TEST_F(GoControl, GoForAllWithoutTheWindowAnalysesEveryListedFile) {
+    addThreeFiles();
+    RecordingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> headless = headlessAnalysis(reporter);
+    QuintaroAnalysis& analysis = *headless;
+    analysis.HistoricDataFolderVSQT = dataFolder + "/";
+    analysis.fileListerBox.setPath(dataFolder);
+    analysis.aFileName = "AAA.csv"; // a file picked before: it must not stand for every listed one
+    struct Analysed {
+        QString fileName;
+        double days;
+    };
+    std::vector<Analysed> analysed;
+    reporter.onMessage = [&](const QString& text) {
+        if (text == completedText()) analysed.push_back({analysis.aFileName, analysis.PeriodenCounter});
+    };
+
+    GoForAllMainControl(analysis);
+
+    ASSERT_EQ(analysed.size(), 3u);
+    const Analysed expected[] = {{"AAA.csv", 25}, {"BBB.csv", 26}, {"CCC.csv", 27}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(analysed[i].fileName, expected[i].fileName) << i;
+        EXPECT_EQ(analysed[i].days, expected[i].days) << i; // the file's own days were loaded
+    }
+    EXPECT_FALSE(reporter.shown.join("\n").contains(refusedFileNameText(QString())));
+    EXPECT_EQ(analysis.CurrentPriceFilePath, analysis.HistoricDataFolderVSQT + "CCC.csv");
+    EXPECT_TRUE(starts.empty()); // the window's own object ran nothing
 }
 
 TEST_F(GoControl, ABatchOfOneFileNeverRanks) {
