@@ -12,6 +12,7 @@ QStringList tradeLogDateFormats() {
 
 namespace {
 
+using mainframe::MainframeVariables;
 using settings::ControlKind;
 using settings::ControlRow;
 using settings::Rule;
@@ -73,17 +74,18 @@ QStringList dateFormats() {
 #define PELMORA_CHECK(T, F, VAR)                                                                             \
     ControlRow {                                                                                             \
         .tab = T, .frame = F, .name = "chk" #VAR, .kind = ControlKind::CheckBox, .caption = #VAR,            \
-        .variable = #VAR, .rule = Rule::Standard, .refresh = 1                                               \
+        .variable = &MainframeVariables::VAR, .rule = Rule::Standard, .refresh = 1                           \
     }
 #define PELMORA_TEXT(T, F, VAR, RULE)                                                                        \
     ControlRow {                                                                                             \
         .tab = T, .frame = F, .name = "txt" #VAR, .kind = ControlKind::TextBox, .label = #VAR,               \
-        .labelName = "lbl" #VAR, .variable = #VAR, .rule = RULE, .refresh = 1                                \
+        .labelName = "lbl" #VAR, .variable = &MainframeVariables::VAR, .rule = RULE, .refresh = 1            \
     }
 #define PELMORA_PICK(T, F, PREFIX, VAR, RULE, LIST)                                                          \
     ControlRow {                                                                                             \
         .tab = T, .frame = F, .name = PREFIX #VAR, .kind = ControlKind::ComboBox, .label = #VAR,             \
-        .labelName = "lbl" #VAR, .variable = #VAR, .rule = RULE, .refresh = 1, .entries = LIST               \
+        .labelName = "lbl" #VAR, .variable = &MainframeVariables::VAR, .rule = RULE, .refresh = 1,           \
+        .entries = LIST                                                                                      \
     }
 #define PELMORA_FRAME(T, CAPTION, NAME)                                                                      \
     ControlRow {                                                                                             \
@@ -113,7 +115,7 @@ const ControlRow kRows[] = {
                .kind = ControlKind::TextBox,
                .label = "RowsToScanForSignals",
                .labelName = "lblRowsToScanForSignals",
-               .variable = "RowsToScanForSignalsUserValue",
+               .variable = &MainframeVariables::RowsToScanForSignalsUserValue,
                .rule = Rule::Standard,
                .refresh = 1},
 
@@ -163,7 +165,7 @@ const ControlRow kRows[] = {
                .kind = ControlKind::TextBox,
                .label = "RWFTTrackerFile",
                .labelName = "lblRWFTTrackerFile",
-               .variable = "RWFTTrackerFile",
+               .variable = &MainframeVariables::RWFTTrackerFile,
                .rule = Rule::None,
                .refresh = 1},
 
@@ -251,7 +253,7 @@ SignalEvaluatorSettings::SignalEvaluatorSettings(mainframe::MainframeVariables& 
         if (row.kind == ControlKind::Frame) continue;
         State s;
         s.row = &row;
-        if (*row.variable) s.variable = mainframe::findVariable(QString::fromLatin1(row.variable));
+        s.variable = row.variable.id();
         index_.insert(QString::fromLatin1(row.name), states_.size());
         states_.push_back(std::move(s));
     }

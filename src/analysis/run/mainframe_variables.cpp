@@ -97,6 +97,13 @@ std::optional<VarId> findVariable(const QString& name) {
     return *it;
 }
 
+std::optional<VarId> VariableBinding::id() const {
+    if (!member_) return std::nullopt;
+    for (const VariableInfo& info : variableTable())
+        if (info.pointer == *member_) return info.id;
+    return std::nullopt;
+}
+
 std::optional<VariableRef> variableByName(MainframeVariables& variables, const QString& name) {
     const std::optional<VarId> id = findVariable(name);
     if (!id) return std::nullopt;

@@ -79,6 +79,22 @@ struct VariableInfo {
     MemberPointer pointer;
 };
 
+// A variable named by its member, for the tables that bind controls to variables, so a misspelt or
+// removed variable fails to compile. Empty for a control that edits no variable.
+class VariableBinding {
+public:
+    constexpr VariableBinding() = default;
+    constexpr VariableBinding(int16_t MainframeVariables::*member) : member_(member) {}
+    constexpr VariableBinding(double MainframeVariables::*member) : member_(member) {}
+    constexpr VariableBinding(QString MainframeVariables::*member) : member_(member) {}
+    constexpr explicit operator bool() const { return member_.has_value(); }
+    // The bound variable's id in the table; std::nullopt when empty.
+    std::optional<VarId> id() const;
+
+private:
+    std::optional<MemberPointer> member_;
+};
+
 // The whole table, in the order of mainframe_variables.def.
 std::span<const VariableInfo> variableTable();
 const VariableInfo& variableInfo(VarId id);

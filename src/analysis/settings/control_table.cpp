@@ -39,16 +39,11 @@ QStringList tableProblems(const DialogSpec& spec) {
 
         const bool needsVariable =
             row.rule == Rule::Standard || row.rule == Rule::ValReader || row.refresh > 0;
-        if (!*row.variable) {
+        if (!row.variable) {
             if (needsVariable) problems << name + ": no variable for its rule or refresh";
             continue;
         }
-        const std::optional<mainframe::VarId> id = mainframe::findVariable(QString::fromLatin1(row.variable));
-        if (!id) {
-            problems << name + ": unknown variable " + row.variable;
-            continue;
-        }
-        const VarType type = mainframe::variableInfo(*id).type;
+        const VarType type = mainframe::variableInfo(*row.variable.id()).type;
         switch (row.kind) {
         case ControlKind::CheckBox:
             if (type != VarType::Integer) problems << name + ": a check box needs an Integer switch";

@@ -3,12 +3,16 @@
 // which analysis variable it is bound to and how a change is written back) and one description of
 // the window (caption, tabs, buttons). The windows are built from these tables and the binding
 // code in settings_dialog.cpp gives every kind of control its behaviour once.
+#include "analysis/run/mainframe_variables.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <span>
 
 namespace settings {
+
+using mainframe::MainframeVariables;
+using mainframe::VariableBinding;
 
 enum class ControlKind : uint8_t {
     Frame,    // a captioned frame of a tab; other rows stand in it
@@ -50,7 +54,7 @@ struct ControlRow {
     const char* label = "";   // a box's label text ("" for none)
     const char* labelName = "";
     const char* labelTip = "";
-    const char* variable = ""; // name of the bound variable ("" for none)
+    VariableBinding variable{}; // the bound variable (empty for none)
     Rule rule = Rule::None;
     int refresh = 0;                    // position in the refresh; 0 = the refresh leaves it alone
     uint16_t flags = 0;                 // flag::...
@@ -71,7 +75,7 @@ struct DialogSpec {
     bool centred = true;             // placed in the middle of the screen when loaded
 };
 
-// What is wrong with a table: unknown variables, controls bound to a variable of a type their
+// What is wrong with a table: controls bound to a variable of a type their
 // kind cannot hold, rules without a variable, frames or tabs that are not declared, repeated
 // names. Empty when the table is sound.
 QStringList tableProblems(const DialogSpec& spec);

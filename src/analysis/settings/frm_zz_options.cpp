@@ -19,7 +19,7 @@ constexpr ControlRow kRows[] = {
      .kind = ControlKind::CheckBox,
      .caption = "Delete File Mode On Off",
      .tip = "Enable deleting file in the File Lister Box with the Delete Keyboard Key",
-     .variable = "DeleteFileModeOnOff",
+     .variable = &MainframeVariables::DeleteFileModeOnOff,
      .rule = Rule::Standard,
      .refresh = 1},
     // A row that does nothing: no variable stands behind it.
@@ -46,7 +46,7 @@ constexpr ControlRow kRows[] = {
      .name = "chkShowInfoBoxOnStartOnOff",
      .kind = ControlKind::CheckBox,
      .caption = "Show info box on start On Off",
-     .variable = "ShowInfoBoxOnStartOnOff",
+     .variable = &MainframeVariables::ShowInfoBoxOnStartOnOff,
      .rule = Rule::Standard,
      .refresh = 2},
     {.tab = kTab,
@@ -56,7 +56,7 @@ constexpr ControlRow kRows[] = {
      .caption = "Crop Mode On Off",
      .tip = "If on; click left mouse button to cut away all data to the left of the mouse pointer; vica "
             "versa with the right mouse button",
-     .variable = "CropModeEnabledOnOff",
+     .variable = &MainframeVariables::CropModeEnabledOnOff,
      .rule = Rule::Standard,
      .refresh = 3,
      .flags = flag::Disabled},

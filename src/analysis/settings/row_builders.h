@@ -32,7 +32,7 @@ constexpr ControlRow frame(const char* tab, const char* name, const char* captio
 }
 
 // A check box bound to an Integer switch by the standard rule.
-constexpr ControlRow check(Place at, const char* name, const char* caption, const char* variable,
+constexpr ControlRow check(Place at, const char* name, const char* caption, VariableBinding variable,
                            const char* tip = "", uint16_t flags = 0) {
     return {.tab = at.tab,
             .frame = at.frame,
@@ -48,7 +48,7 @@ constexpr ControlRow check(Place at, const char* name, const char* caption, cons
 
 // A text box bound by the standard rule of its variable's type, with its label left of it.
 constexpr ControlRow box(Place at, const char* name, const char* label, const char* labelName,
-                         const char* variable, More more = {}) {
+                         VariableBinding variable, More more = {}) {
     return {.tab = at.tab,
             .frame = at.frame,
             .name = name,
@@ -102,7 +102,7 @@ namespace settings::rows {
 
 // A control that shows only its design state: no variable, no handler, left alone by the refresh.
 constexpr ControlRow inert(ControlRow row) {
-    row.variable = "";
+    row.variable = {};
     row.rule = Rule::None;
     row.refresh = 0;
     return row;
@@ -121,7 +121,7 @@ constexpr ControlRow button(Place at, const char* name, const char* caption, con
 
 // An editable list bound by the standard rule, with its label above it.
 constexpr ControlRow combo(Place at, const char* name, const char* label, const char* labelName,
-                           const char* variable, QStringList (*entries)(), More more = {}) {
+                           VariableBinding variable, QStringList (*entries)(), More more = {}) {
     ControlRow row = box(at, name, label, labelName, variable, more);
     row.kind = ControlKind::ComboBox;
     row.flags |= flag::LabelAbove;
@@ -131,7 +131,7 @@ constexpr ControlRow combo(Place at, const char* name, const char* label, const 
 
 // A locked box of several lines that shows a path; only its picker and the refresh set it.
 constexpr ControlRow pathBox(Place at, const char* name, const char* label, const char* labelName,
-                             const char* variable) {
+                             VariableBinding variable) {
     return shownOnly(box(at, name, label, labelName, variable,
                          {.flags = flag::Locked | flag::MultiLine | flag::LabelAbove, .designText = "Set"}));
 }

@@ -176,7 +176,7 @@ void SettingsDialog::build() {
         Bound b;
         b.row = &row;
         b.widget = widget;
-        if (*row.variable) b.variable = mainframe::findVariable(latin(row.variable));
+        b.variable = row.variable.id();
         index_.insert(latin(row.name), bound_.size());
         bound_.push_back(std::move(b));
         connectControl(bound_.size() - 1);

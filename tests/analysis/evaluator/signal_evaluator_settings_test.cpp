@@ -41,7 +41,7 @@ TEST(SignalEvaluatorSettingsTable, EveryControlIsBoundToAnExistingVariableOfItsK
         if (row.kind == settings::ControlKind::Frame) continue;
         ++bound;
         const QString name = QString::fromLatin1(row.name);
-        const QString variable = QString::fromLatin1(row.variable);
+        const QString variable = mainframe::variableName(*row.variable.id());
         // Every control bears its variable's name behind its prefix, with one exception.
         if (name != "txtRowsToScanForSignals") {
             EXPECT_TRUE(name == "chk" + variable || name == "txt" + variable || name == "cmb" + variable)

@@ -24,7 +24,7 @@ struct Counts {
 inline Counts countBound(const settings::DialogSpec& spec) {
     Counts c;
     for (const settings::ControlRow& row : spec.rows) {
-        if (!*row.variable) continue;
+        if (!row.variable) continue;
         if (row.kind == settings::ControlKind::CheckBox) ++c.checkBoxes;
         if (row.kind == settings::ControlKind::TextBox) ++c.textBoxes;
         if (row.kind == settings::ControlKind::ComboBox) ++c.comboBoxes;
@@ -38,11 +38,11 @@ inline void checkEveryBoundRow(settings::SettingsDialog& w, mainframe::Mainframe
                                const std::function<void()>& refresh) {
     int n = 0;
     for (const settings::ControlRow& row : w.spec().rows) {
-        if (!*row.variable || row.rule != settings::Rule::Standard) continue;
+        if (!row.variable || row.rule != settings::Rule::Standard) continue;
         ++n;
         const QString name = QString::fromLatin1(row.name);
         SCOPED_TRACE(name.toStdString());
-        const auto id = mainframe::findVariable(QString::fromLatin1(row.variable));
+        const auto id = row.variable.id();
         ASSERT_TRUE(id);
         const mainframe::VariableRef v = mainframe::variableRef(vars, *id);
         switch (mainframe::variableInfo(*id).type) {
@@ -117,7 +117,7 @@ inline void expectWindowFrame(const settings::SettingsDialog& w, const QString& 
 inline QSet<QString> boundVariables(const settings::DialogSpec& spec) {
     QSet<QString> vars;
     for (const settings::ControlRow& row : spec.rows)
-        if (*row.variable) vars.insert(QString::fromLatin1(row.variable));
+        if (row.variable) vars.insert(mainframe::variableName(*row.variable.id()));
     return vars;
 }
 

@@ -75,8 +75,8 @@ TEST_F(LoadedProfile, EveryWindowShowsEveryLoadedValue) {
     QSet<mainframe::VarId> changed;
     for (const Window& w : windows)
         for (const settings::ControlRow& row : w.spec.rows) {
-            if (row.refresh <= 0 || !*row.variable) continue;
-            const mainframe::VarId id = *mainframe::findVariable(QString::fromLatin1(row.variable));
+            if (row.refresh <= 0 || !row.variable) continue;
+            const mainframe::VarId id = *row.variable.id();
             if (!keys.contains(id) || changed.contains(id)) continue;
             const mainframe::VariableRef v = mainframe::variableRef(mf, id);
             if (v.info->type == mainframe::VarType::Date) continue;
@@ -95,8 +95,8 @@ TEST_F(LoadedProfile, EveryWindowShowsEveryLoadedValue) {
     for (const Window& w : windows) {
         settings::SettingsDialog& dialog = w.load();
         for (const settings::ControlRow& row : w.spec.rows) {
-            if (row.refresh <= 0 || !*row.variable) continue;
-            const mainframe::VarId id = *mainframe::findVariable(QString::fromLatin1(row.variable));
+            if (row.refresh <= 0 || !row.variable) continue;
+            const mainframe::VarId id = *row.variable.id();
             if (!changed.contains(id)) continue;
             const QString name = QString::fromLatin1(row.name);
             SCOPED_TRACE(std::string(w.spec.form) + " " + row.name);

@@ -90,7 +90,7 @@ TEST_F(Settings1, EveryBoundControlShowsAndWritesItsVariable) {
         ++checked;
         const QString name = QString::fromLatin1(row.name);
         const std::string n = row.name;
-        const mainframe::VariableRef v = mainframe::variableRef(mf, *mainframe::findVariable(row.variable));
+        const mainframe::VariableRef v = mainframe::variableRef(mf, *row.variable.id());
         if (row.kind == settings::ControlKind::CheckBox) {
             *v.integer = 1;
             w.Setting1MainControl();
