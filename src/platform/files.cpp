@@ -187,13 +187,6 @@ bool writeAll(int fd, const QByteArray& bytes) {
     }
     return true;
 }
-
-// Writes all bytes to the open descriptor and closes it; false when any write or the close failed.
-bool writeAllAndClose(int fd, const QByteArray& bytes) {
-    bool ok = writeAll(fd, bytes);
-    if (::close(fd) != 0) ok = false;
-    return ok;
-}
 } // namespace
 
 namespace {
@@ -246,13 +239,26 @@ bool appendLineSpan(const QString& path, std::span<const QString> lines, int* ke
             bytes = &other;
         }
     }
-    const int fd = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Without waiting on a FIFO put at the name since the look above; only a regular file is
+    // appended to.
+    const int fd = ::open(encoded.constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    if (!keep) return writeAllAndClose(fd, *bytes);
-    if (!writeAll(fd, *bytes)) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!writeAll(fd, *bytes)) {
+        // A disk that took part of the lines: the file ends where it ended, no line torn.
+        if (::ftruncate(fd, opened.st_size) != 0) {
+            // Nothing more can be done: the failure is reported either way.
+        }
+        ::close(fd);
+        return false;
+    }
+    if (!keep) return ::close(fd) == 0;
     *keep = fd;
     return true;
 }

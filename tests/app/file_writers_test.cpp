@@ -21,6 +21,8 @@
 #include "test_support.h"
 #include "tools/cleaner/cleaner_lists.h"
 #include "tools/cleaner/pelmora_cleaner.h"
+#include "tools/converter/converter_engine.h"
+#include "tools/converter/converter_settings.h"
 #include "tools/symbol_generator/symbol_generator.h"
 #include "utilities/autologin/login_profile_file.h"
 #include "viewers/portfolio/journal_files.h"
@@ -111,6 +113,19 @@ protected:
     LauncherServices services{cc};
     QTemporaryDir outside; // what the links name
 
+    // The targets lie in a folder of their own, apart from what writers keep in the program folder.
+    QString target() const {
+        QDir().mkpath(file("work"));
+        return file("work/target.csv");
+    }
+    // What the targets' folder holds, hidden entries and links included.
+    std::string workEntries() const {
+        return QDir(file("work"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .join(' ')
+            .toStdString();
+    }
+
     // What the user was shown since `from` messages, status lines and dialogs together.
     QString shownSince(qsizetype dialogsFrom, qsizetype statusFrom, const QString& status = {}) const {
         QStringList all = dialogs.messages().mid(dialogsFrom);
@@ -154,7 +169,7 @@ protected:
                      FlexGrid grid(3, 2, 1, 0);
                      grid.setText(1, 0, QStringLiteral("2024-01-02"));
                      grid.setText(1, 1, QStringLiteral("100"));
-                     return writeJournalFile(path, grid);
+                     return portfolio::writeJournalFile(path, grid);
                  });
              }},
             {"portfolio settings",
@@ -162,7 +177,7 @@ protected:
              {},
              [this](const QString& path) {
                  return watched([&] {
-                     return writeSettingsPairs(
+                     return portfolio::writeSettingsPairs(
                          path, {{QStringLiteral("PortfoliosSavingPath"), QStringLiteral("/x")}});
                  });
              }},
@@ -249,14 +264,14 @@ protected:
                      return dialogs.messages().size() == before;
                  });
              }},
-            {"launcher line appender",
-             Kind::Appends,
-             {},
+            {"converter result line", Kind::Appends, "Could Not Write to Result File : ",
              [this](const QString& path) {
+                 ConverterSettings settings;
+                 ConverterEngine engine(settings, cc, services);
                  return watched([&] {
-                     const qsizetype before = dialogs.messages().size();
-                     services.FileOpenForAppend(path, QStringLiteral("appended"));
-                     return dialogs.messages().size() == before && services.userMessage().isEmpty();
+                     services.UM(QString());
+                     engine.FileOpenForAppend(path, QStringLiteral("appended"));
+                     return services.userMessage().isEmpty();
                  });
              }},
             {"study result line", Kind::Appends, "Could Not Write to Result File : ",
@@ -274,7 +289,7 @@ TEST_F(FileWriters, ALinkAtTheTargetIsNeverWrittenThrough) {
     const QString named = outside.path() + "/named.csv";
     for (const Writer& w : writers()) {
         SCOPED_TRACE(w.label);
-        const QString path = file("target.csv");
+        const QString path = target();
         writeAll(named, kOld);
         ASSERT_TRUE(QFile::link(named, path));
         const Outcome out = w.write(path);
@@ -287,8 +302,7 @@ TEST_F(FileWriters, ALinkAtTheTargetIsNeverWrittenThrough) {
             EXPECT_FALSE(out.written);
             EXPECT_TRUE(out.shown.contains(w.failureText)) << out.shown.toStdString();
         }
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList({"target.csv"}));
+        EXPECT_EQ(workEntries(), "target.csv");
         QFile::remove(path);
     }
 }
@@ -296,7 +310,7 @@ TEST_F(FileWriters, ALinkAtTheTargetIsNeverWrittenThrough) {
 TEST_F(FileWriters, AHardLinksOtherNameKeepsItsContent) {
     for (const Writer& w : writers()) {
         SCOPED_TRACE(w.label);
-        const QString path = file("target.csv");
+        const QString path = target();
         const QString other = outside.path() + "/other.csv";
         writeAll(path, kOld);
         QFile::remove(other);
@@ -310,8 +324,7 @@ TEST_F(FileWriters, AHardLinksOtherNameKeepsItsContent) {
             // One file under two names: the line is in it, under both.
             EXPECT_EQ(readAll(other), kOld + "appended\r\n");
         }
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                  QStringList({"target.csv"}));
+        EXPECT_EQ(workEntries(), "target.csv");
         QFile::remove(path);
     }
 }
@@ -319,7 +332,7 @@ TEST_F(FileWriters, AHardLinksOtherNameKeepsItsContent) {
 TEST_F(FileWriters, AFolderOrAFifoAtTheTargetIsRefused) {
     for (const Writer& w : writers()) {
         SCOPED_TRACE(w.label);
-        const QString path = file("target.csv");
+        const QString path = target();
         // A folder keeps what it holds.
         ASSERT_TRUE(QDir().mkdir(path));
         writeAll(path + "/kept.txt", kOld);
@@ -336,9 +349,7 @@ TEST_F(FileWriters, AFolderOrAFifoAtTheTargetIsRefused) {
         EXPECT_FALSE(out.written);
         EXPECT_TRUE(out.shown.contains(w.failureText)) << out.shown.toStdString();
         EXPECT_TRUE(isFifo(path));
-        EXPECT_EQ(QDir(folder.path())
-                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList({"target.csv"}));
+        EXPECT_EQ(workEntries(), "target.csv");
         QFile::remove(path);
     }
 }
@@ -353,15 +364,24 @@ TEST_F(FileWriters, AFullDiskIsAFailureThatKeepsTheOldFile) {
         // Fixed names of the program folder are written there too.
         platform::setProgramFolder(disk);
         const QString path = disk + "/target.csv";
-        writeAll(path, kOld);
+        // A first save makes what the writer keeps beside the file (a key, its settings).
+        ASSERT_TRUE(w.write(path).written);
+        // The old file leaves 6 bytes of its page free: a line appended fits in part, never whole.
+        const QByteArray old = QByteArray(4088, 'o') + "\r\n";
+        writeAll(path, old);
         ASSERT_TRUE(small.fill(disk + "/filler"));
+        const auto entries = [&] {
+            return QDir(disk)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .join(' ')
+                .toStdString();
+        };
+        const std::string before = entries();
         const Outcome out = w.write(path);
         EXPECT_FALSE(out.written);
         EXPECT_TRUE(out.shown.contains(w.failureText)) << out.shown.toStdString();
-        EXPECT_EQ(readAll(path), kOld);
-        EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList({"filler", "target.csv"}))
-            << "no temporary file left";
+        EXPECT_TRUE(readAll(path) == old) << "the old file is intact";
+        EXPECT_EQ(entries(), before) << "no temporary file left";
         platform::setProgramFolder(folder.path());
     }
 }
