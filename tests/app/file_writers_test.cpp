@@ -32,10 +32,12 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +58,8 @@ struct Writer {
     QString failureText;
     // Drives the writer at `path` in the program folder the test set.
     std::function<Outcome(const QString& path)> write;
+    // Whether its failure text goes on to say that another program is writing the file, when one is.
+    bool tellsOfOtherWriter = false;
 };
 
 bool isFifo(const QString& path) {
@@ -150,7 +154,8 @@ protected:
                  const QString error =
                      autologin::writeLoginProfileFile(path, {"LOGINNAME=bob", "PASSWORD=hunter2"});
                  return Outcome{error.isEmpty(), error};
-             }},
+             },
+             true},
             {"word pad document",
              Kind::Replaces,
              {},
@@ -208,7 +213,8 @@ protected:
                  return watched([&] {
                      return families::research::writeStudyText(*analysis, path, QStringLiteral("Result\r\n"));
                  });
-             }},
+             },
+             true},
             {"price lines added",
              Kind::Replaces,
              {},
@@ -246,7 +252,8 @@ protected:
                  Outcome out = watched([&] { return cleaner.SaveListBoxToFile(list, path, "start", "end"); });
                  out.shown += '\n' + said.join('\n');
                  return out;
-             }},
+             },
+             true},
             {"picture",
              Kind::Replaces,
              {},
@@ -384,6 +391,33 @@ TEST_F(FileWriters, AFullDiskIsAFailureThatKeepsTheOldFile) {
         EXPECT_EQ(entries(), before) << "no temporary file left";
         platform::setProgramFolder(folder.path());
     }
+}
+
+TEST_F(FileWriters, ASaveThatAnotherWriterHoldsUpSaysSo) {
+    // Another window or process is writing the file and does not finish: the save gives up at once
+    // here (the wait is set to none) and says why.
+    const std::chrono::milliseconds patience = platform::setOtherWriterPatience(std::chrono::milliseconds(0));
+    for (const Writer& w : writers()) {
+        if (w.kind != Writer::Kind::Replaces) continue;
+        SCOPED_TRACE(w.label);
+        const QString path = target();
+        writeAll(path, kOld);
+        const QString theirs = platform::temporaryFileFor(path);
+        writeAll(theirs, "theirs");
+        const int held = ::open(QFile::encodeName(theirs).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        const Outcome out = w.write(path);
+        ::close(held);
+        EXPECT_FALSE(out.written);
+        EXPECT_TRUE(out.shown.contains(w.failureText)) << out.shown.toStdString();
+        EXPECT_EQ(out.shown.contains(platform::otherWriterText(path)), w.tellsOfOtherWriter)
+            << out.shown.toStdString();
+        EXPECT_EQ(readAll(path), kOld);
+        EXPECT_EQ(readAll(theirs), QByteArray("theirs")) << "the other writer's file is left to it";
+        QFile::remove(theirs);
+        QFile::remove(path);
+    }
+    platform::setOtherWriterPatience(patience);
 }
 
 } // namespace
