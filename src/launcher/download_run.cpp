@@ -328,7 +328,8 @@ void DownloadRun::UpdateQuickSuccessList(const QString& symbol) {
         for (qsizetype j = 0; j < symbols.size(); ++j)
             lines << record(symbols[j], dates[j]);
         if (!platform::writeLinesAtomic(path, lines))
-            refuse(services, QStringLiteral("Could Not Write : ") + path, services.ErrorBeepOnOff);
+            refuse(services, platform::writeFailureText(QStringLiteral("Could Not Write : ") + path, path),
+                   services.ErrorBeepOnOff);
         return;
     }
     services.FileOpenForAppend(path, record(symbol, dateText));

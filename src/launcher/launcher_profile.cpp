@@ -43,8 +43,10 @@ bool writeLauncherProfile(const QString& path, const LauncherSettings& settings)
 
 bool SaveSettingProfileTo(const QString& path, const LauncherSettings& settings, LauncherContext& ctx) {
     if (!writeLauncherProfile(path, settings)) {
-        dialogs().messageBox(QStringLiteral(
-            "Error in FileCreator. Could not write. Check for open file or other and try again."));
+        dialogs().messageBox(platform::writeFailureText(
+            QStringLiteral(
+                "Error in FileCreator. Could not write. Check for open file or other and try again."),
+            path));
         return false;
     }
     ctx.services.UM(QStringLiteral("Settings SAVED To File"));

@@ -149,7 +149,8 @@ int QuickSetup::CopyMultipleFiles(const QString& sourceFolder, const QString& de
 }
 
 void QuickSetup::writeSettingsFile(const QString& path, const QStringList& lines) {
-    if (!platform::writeLinesAtomic(path, lines)) dialogs().messageBox(kFileWriteError);
+    if (!platform::writeLinesAtomic(path, lines))
+        dialogs().messageBox(platform::writeFailureText(kFileWriteError, path));
 }
 
 void QuickSetup::writeAutoLoadFile(const QString& autoLoadName, const QString& profilePath) {

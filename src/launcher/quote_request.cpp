@@ -301,7 +301,8 @@ bool WriteOriginalDownload(const QString& folder, const QString& symbol, const Q
     // An empty text is a failed download: it must not replace a good earlier one.
     if (text.isEmpty()) return false;
     if (!platform::writeFileAtomic(path, platform::toFileBytes(text) + "\r\n")) {
-        refuse(services, QStringLiteral("Could Not Write Downloaded Data : ") + path,
+        refuse(services,
+               platform::writeFailureText(QStringLiteral("Could Not Write Downloaded Data : ") + path, path),
                services.ErrorBeepOnOff);
         return false;
     }

@@ -401,8 +401,10 @@ void TrimQuoteTableFile(const QString& path, bool& failed, const QString& symbol
     }
     if (!platform::writeLinesAtomic(path, result.lines)) {
         failed = true;
-        return refuse(services, QStringLiteral("Could Not Write Modified File : ") + path,
-                      services.ErrorBeepOnOff);
+        return refuse(
+            services,
+            platform::writeFailureText(QStringLiteral("Could Not Write Modified File : ") + path, path),
+            services.ErrorBeepOnOff);
     }
     if (!result.notice.isEmpty()) ctx.cc.CCMessage(result.notice, 0, 0);
     QString shown;

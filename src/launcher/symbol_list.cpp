@@ -119,7 +119,7 @@ bool SymbolList::WriteSymbolList(const QString& name, LauncherContext& ctx) {
     for (const SymbolEntry& e : entries_)
         if (!e.text.isEmpty()) lines << symbolUpper(e.text);
     if (path.isEmpty() || !platform::writeLinesAtomic(path, lines)) {
-        dialogs().messageBox(kWriteFailed);
+        dialogs().messageBox(platform::writeFailureText(kWriteFailed, path));
         return false;
     }
     ReadSymbolList(path, ctx);

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text_encoding.h"
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -185,13 +187,6 @@ bool writeAll(int fd, const QByteArray& bytes) {
     }
     return true;
 }
-
-// Writes all bytes to the open descriptor and closes it; false when any write or the close failed.
-bool writeAllAndClose(int fd, const QByteArray& bytes) {
-    bool ok = writeAll(fd, bytes);
-    if (::close(fd) != 0) ok = false;
-    return ok;
-}
 } // namespace
 
 namespace {
@@ -244,13 +239,26 @@ bool appendLineSpan(const QString& path, std::span<const QString> lines, int* ke
             bytes = &other;
         }
     }
-    const int fd = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Without waiting on a FIFO put at the name since the look above; only a regular file is
+    // appended to.
+    const int fd = ::open(encoded.constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    if (!keep) return writeAllAndClose(fd, *bytes);
-    if (!writeAll(fd, *bytes)) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!writeAll(fd, *bytes)) {
+        // A disk that took part of the lines: the file ends where it ended, no line torn.
+        if (::ftruncate(fd, opened.st_size) != 0) {
+            // Nothing more can be done: the failure is reported either way.
+        }
+        ::close(fd);
+        return false;
+    }
+    if (!keep) return ::close(fd) == 0;
     *keep = fd;
     return true;
 }
@@ -374,9 +382,12 @@ bool appendLine(const QString& path, const QString& line) {
     return appendLineSpan(path, std::span<const QString>(&line, 1));
 }
 
-QString temporaryFileFor(const QString& path) {
+QString temporaryFileFor(const QString& path, int candidate) {
     const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pelmora-tmp");
+    QString name =
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pelmora-tmp");
+    if (candidate > 0) name += QString::number(candidate);
+    return name;
 }
 
 namespace {
@@ -408,19 +419,48 @@ Lock lockWithoutWaiting(int fd) {
 }
 
 // How long a save waits for another writer of the same file (another window or process) before it
-// fails as any failed save does.
-constexpr auto kOtherWriterPatience = std::chrono::seconds(10);
+// fails, saying so.
+constexpr std::chrono::milliseconds kOtherWriterPatience{10000};
+std::atomic<std::chrono::milliseconds::rep> gOtherWriterPatience{kOtherWriterPatience.count()};
+// The pause between two looks at another writer's temporary file; the windows are let through at
+// each.
+constexpr auto kOtherWriterPause = std::chrono::milliseconds(5);
+// Temporary names a file may use, the fixed one and those after it: a name taken by something
+// that is no temporary file of the suite (a folder, a link, a FIFO) is passed over for the next.
+constexpr int kTemporaryNames = 8;
 
-// Makes the temporary file of a save, fresh and locked by this writer; -1 on failure. The name is
-// fixed per file, so another writer of the same file (another process of the suite) meets it: a
+struct LastFailure {
+    QString path;
+    WriteFailure failure = WriteFailure::None;
+};
+LastFailure& lastFailure() {
+    thread_local LastFailure last;
+    return last;
+}
+
+// Makes the temporary file of a save of `path`, fresh and locked by this writer, and names it in
+// `temporary`; -1 on failure, with the reason in `failure`. The names are fixed per file, taken in
+// one order, so another writer of the same file (another process of the suite) meets it: a
 // temporary file that is locked belongs to a writer at work, which is waited for; one that is not
 // was left by a killed writer and is removed. The lock is kept until the file has been renamed into
 // place or removed, so that no writer ever renames or removes another's file.
-int lockedTemporaryFile(const QByteArray& temporary) {
-    const auto deadline = std::chrono::steady_clock::now() + kOtherWriterPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
+int lockedTemporaryFile(const QString& path, mode_t mode, QByteArray& temporary, WriteFailure& failure) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(gOtherWriterPatience.load());
+    int candidate = 0;
+    temporary = QFile::encodeName(temporaryFileFor(path, candidate));
+    // Turns spent without a wait follow a change other writers made at the temporary name between
+    // two looks: so many of them means they keep at it.
+    int races = 0;
+    bool waited = false;
+    for (;;) {
+        if (!waited && ++races > 1000) {
+            failure = WriteFailure::OtherWriter;
+            return -1;
+        }
+        waited = false;
         const int fd =
-            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             const Lock lock = lockWithoutWaiting(fd);
             // Another writer that found the new file first may have taken it as a leftover.
@@ -428,40 +468,85 @@ int lockedTemporaryFile(const QByteArray& temporary) {
             ::close(fd);
             continue;
         }
-        if (errno != EEXIST) return -1;
-        // A link, FIFO or device at the temporary name is removed unopened; a folder is no place
-        // for the file.
+        if (errno != EEXIST) {
+            failure = WriteFailure::Failed;
+            return -1;
+        }
         struct stat st {};
         if (::lstat(temporary.constData(), &st) != 0) {
             if (errno == ENOENT) continue;
+            failure = WriteFailure::Failed;
             return -1;
         }
-        if (S_ISDIR(st.st_mode)) return -1;
-        if (!S_ISREG(st.st_mode)) {
-            ::unlink(temporary.constData());
+        // Only a regular file can be a writer's temporary file: anything else is someone's, and is
+        // left where it is.
+        bool passOver = !S_ISREG(st.st_mode);
+        int found = -1;
+        if (!passOver) {
+            // Opened only to take the lock, without waiting: it may have been swapped meanwhile.
+            found = ::open(temporary.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (found < 0) {
+                if (errno == ENOENT || errno == ELOOP) continue;
+                // A file this user may not open is no temporary file of this user's saves.
+                if (errno != EACCES && errno != EPERM) {
+                    failure = WriteFailure::Failed;
+                    return -1;
+                }
+                passOver = true;
+            }
+        }
+        if (passOver) {
+            if (++candidate == kTemporaryNames) {
+                failure = WriteFailure::Failed;
+                return -1;
+            }
+            temporary = QFile::encodeName(temporaryFileFor(path, candidate));
             continue;
         }
-        // Opened only to take the lock, without waiting: it may have been swapped meanwhile.
-        const int found = ::open(temporary.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (found < 0) {
-            if (errno == ENOENT || errno == ELOOP) continue;
-            return -1;
-        }
-        const bool regular = ::fstat(found, &st) == 0 && S_ISREG(st.st_mode);
-        if (!regular || lockWithoutWaiting(found) == Lock::Held) {
+        if (::fstat(found, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(found);
-            if (regular) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        // Nobody writes it: left by a kill, or no file at all.
+        if (lockWithoutWaiting(found) == Lock::Held) {
+            ::close(found);
+            if (std::chrono::steady_clock::now() >= deadline) {
+                failure = WriteFailure::OtherWriter;
+                return -1;
+            }
+            // The windows keep answering while the other writer finishes.
+            pumpEvents();
+            std::this_thread::sleep_for(kOtherWriterPause);
+            waited = true;
+            continue;
+        }
+        // Nobody writes it: left by a kill.
         if (stillAt(found, temporary)) ::unlink(temporary.constData());
         ::close(found);
     }
-    return -1;
 }
 } // namespace
 
-ReplacementFile::ReplacementFile(const QString& path) : path_(path) {}
+std::chrono::milliseconds setOtherWriterPatience(std::chrono::milliseconds patience) {
+    return std::chrono::milliseconds(gOtherWriterPatience.exchange(patience.count()));
+}
+
+WriteFailure lastWriteFailure(const QString& path) {
+    const LastFailure& last = lastFailure();
+    return last.path == path ? last.failure : WriteFailure::None;
+}
+
+QString otherWriterText(const QString& path) {
+    return QStringLiteral("Another program is writing ") + path +
+           QStringLiteral(" at this time: try again when it has finished.");
+}
+
+QString writeFailureText(const QString& text, const QString& path) {
+    if (lastWriteFailure(path) != WriteFailure::OtherWriter) return text;
+    return text + QStringLiteral(" ") + otherWriterText(path);
+}
+
+ReplacementFile::ReplacementFile(const QString& path, Permissions permissions)
+    : path_(path), permissions_(permissions) {}
 
 ReplacementFile::~ReplacementFile() {
     if (fd_ >= 0) {
@@ -471,16 +556,41 @@ ReplacementFile::~ReplacementFile() {
     }
 }
 
+void ReplacementFile::report(WriteFailure failure) {
+    failure_ = failure;
+    LastFailure& last = lastFailure();
+    last.path = path_;
+    last.failure = failure;
+}
+
 bool ReplacementFile::open() {
-    if (path_.isEmpty() || fd_ >= 0) return false;
+    if (fd_ >= 0) return false;
     struct stat st {};
     bool existed = false;
-    if (!replaceable(QFile::encodeName(path_), st, existed)) return false;
-    temporary_ = QFile::encodeName(temporaryFileFor(path_));
-    fd_ = lockedTemporaryFile(temporary_);
-    if (fd_ < 0) return false;
-    // A replaced file keeps its permissions; a link's are not those of what it names.
-    if (existed && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+    if (path_.isEmpty() || !replaceable(QFile::encodeName(path_), st, existed)) {
+        report(WriteFailure::NotReplaceable);
+        return false;
+    }
+    const bool ownerOnly = permissions_ == Permissions::OwnerOnly;
+    WriteFailure failure = WriteFailure::None;
+    fd_ = lockedTemporaryFile(path_, ownerOnly ? 0600 : 0666, temporary_, failure);
+    if (fd_ < 0) {
+        report(failure);
+        return false;
+    }
+    // Set before any byte is written: a file of secrets is never readable by others, not even
+    // for a moment. A replaced file keeps its permissions; a link's are not those of what it names.
+    const bool modeSet = ownerOnly
+                             ? ::fchmod(fd_, 0600) == 0
+                             : !(existed && S_ISREG(st.st_mode)) || ::fchmod(fd_, st.st_mode & 07777) == 0;
+    if (ownerOnly && !modeSet) {
+        ::unlink(temporary_.constData());
+        ::close(fd_);
+        fd_ = -1;
+        report(WriteFailure::Failed);
+        return false;
+    }
+    report(WriteFailure::None);
     return true;
 }
 
@@ -496,6 +606,7 @@ bool ReplacementFile::write(const char* data, qsizetype size) {
             size -= n;
         }
     }
+    if (failed_ && failure_ == WriteFailure::None) report(WriteFailure::Failed);
     return !failed_;
 }
 
@@ -509,11 +620,12 @@ bool ReplacementFile::commit() {
     // The bytes are on the disk already: closing can report nothing more about them.
     ::close(fd_);
     fd_ = -1;
+    report(ok ? WriteFailure::None : WriteFailure::Failed);
     return ok;
 }
 
-bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
-    ReplacementFile file(path);
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, ReplacementFile::Permissions permissions) {
+    ReplacementFile file(path, permissions);
     return file.open() && file.write(bytes) && file.commit();
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -107,21 +108,36 @@ private:
     std::array<Kept, kKeptFiles> kept_;
     std::size_t next_ = 0;
 };
+// Why the last replacement of a file failed.
+enum class WriteFailure {
+    None,
+    NotReplaceable, // the path is empty or names a folder, a FIFO or a device
+    OtherWriter,    // another writer (window or process) held the file's temporary file too long
+    Failed,         // the folder is missing or refused, or the disk refused the bytes
+};
+
 // A file written whole beside `path` and put in its place by commit(): nobody sees it half
 // written, and any failure keeps the old file untouched. A link at `path` is replaced by the new
 // file, never written through: what it names may lie outside the folder the user chose. The
 // temporary file has one fixed name per file (temporaryFileFor), so one left by a kill is replaced
 // and removed by the next save; two writers of one file (two windows or processes of the suite) take
-// turns, each file put in place whole. The one way the suite replaces a file.
+// turns, each file put in place whole, the later one waiting for the earlier with the windows
+// answering. A temporary name taken by anything but a regular file (a folder, a link, a FIFO) is
+// passed over for the next, and left as it is. The one way the suite replaces a file.
 class ReplacementFile {
 public:
-    explicit ReplacementFile(const QString& path);
+    enum class Permissions {
+        OfReplaced, // those of the regular file replaced; new files by the user's file mask
+        OwnerOnly,  // mode 0600 from the start, for files holding secrets
+    };
+    explicit ReplacementFile(const QString& path, Permissions permissions = Permissions::OfReplaced);
     ~ReplacementFile(); // a temporary file not committed is removed
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Creates the temporary file, with the permissions of the regular file it replaces; false when
-    // the path is empty, names a folder, a FIFO or a device, or its folder is missing.
+    // Creates the temporary file, with its permissions set before any byte goes in; false when
+    // the path is empty, names a folder, a FIFO or a device, its folder is missing, or another
+    // writer of the file did not finish in time.
     bool open();
     // False once any write has failed (the disk refused bytes).
     bool write(const char* data, qsizetype size);
@@ -129,18 +145,38 @@ public:
     // Flushes the bytes to the disk and renames the file over the path; false, with the old file
     // kept, when the file was not opened, a write failed or the rename did.
     bool commit();
+    WriteFailure failure() const { return failure_; }
 
 private:
+    void report(WriteFailure failure);
+
     QString path_;
+    Permissions permissions_;
     QByteArray temporary_;
     int fd_ = -1;
     bool failed_ = false;
+    WriteFailure failure_ = WriteFailure::None;
 };
 
 // Writes the whole file through a ReplacementFile.
-bool writeFileAtomic(const QString& path, const QByteArray& bytes);
+bool writeFileAtomic(const QString& path, const QByteArray& bytes,
+                     ReplacementFile::Permissions permissions = ReplacementFile::Permissions::OfReplaced);
 bool writeLinesAtomic(const QString& path, const QStringList& lines); // CR LF after each line
-QString temporaryFileFor(const QString& path);
+// The temporary name of a save of `path`; `candidate` counts the names passed over before it.
+QString temporaryFileFor(const QString& path, int candidate = 0);
+
+// Why the last replacement of `path` on this thread failed; None when it did not, or when this
+// thread's last replacement was of another file.
+WriteFailure lastWriteFailure(const QString& path);
+// "Another program is writing <path> at this time: try again when it has finished."
+QString otherWriterText(const QString& path);
+// A writer's failure text for `path`, followed by otherWriterText(path) when the failure was a wait
+// for another writer that did not finish.
+QString writeFailureText(const QString& text, const QString& path);
+// Tests: how long a save waits for another writer of the same file (10 s unless set); the setting
+// before.
+std::chrono::milliseconds setOtherWriterPatience(std::chrono::milliseconds patience);
+
 // The most bytes a reader takes from a file of one kind: what the largest file of that kind holds.
 // A larger file is refused whole, with a message that names it and the limit, before anything of
 // it is read, so that no file can take the program's memory.

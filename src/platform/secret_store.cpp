@@ -2,7 +2,6 @@
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 #include <QFile>
-#include <QSaveFile>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -44,18 +43,6 @@ struct CipherContext {
 
 QString secretKeyFile() {
     return programPath(QStringLiteral("\\PelmoraSecret.key"));
-}
-
-bool writePrivateFileAtomic(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    // The temporary file is still empty here: the secrets never sit in a file others may read.
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
 }
 
 bool isEncryptedSecret(const QString& stored) {

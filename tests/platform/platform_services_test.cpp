@@ -13,10 +13,15 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 TEST(QbColor, PaletteAndWrap) {
@@ -671,4 +676,156 @@ TEST_F(FilesTest, OpenDocumentRefusesProgramsAndUnknownSchemes) {
     EXPECT_FALSE(platform::openDocument("calc.exe; rm -rf /"));
     EXPECT_EQ(opened.size(), 3);
     platform::setOpenDocumentHandler({});
+}
+
+namespace {
+// Another writer at work on a file: its temporary file, locked, as a save of another window or
+// process of the suite holds it. finish() puts that writer's file in place, as its commit does.
+class OtherWriter {
+public:
+    explicit OtherWriter(const QString& target)
+        : target_(target), temporary_(platform::temporaryFileFor(target)) {
+        writeAll(temporary_, "theirs\r\n");
+        fd_ = ::open(QFile::encodeName(temporary_).constData(), O_RDONLY | O_CLOEXEC);
+        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherWriter() { release(); }
+    bool locked() const { return locked_; }
+    void finish() {
+        ASSERT_EQ(
+            std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()),
+            0);
+        release();
+    }
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    QString target_, temporary_;
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
+// The wait for another writer, set for a test and put back after it.
+class ScopedOtherWriterPatience {
+public:
+    explicit ScopedOtherWriterPatience(std::chrono::milliseconds patience)
+        : before_(platform::setOtherWriterPatience(patience)) {}
+    ~ScopedOtherWriterPatience() { platform::setOtherWriterPatience(before_); }
+
+private:
+    std::chrono::milliseconds before_;
+};
+} // namespace
+
+TEST_F(FilesTest, ATemporaryNameTakenByAnythingButAFileIsPassedOver) {
+    QTemporaryDir outside;
+    const QString named = outside.path() + "/named.csv";
+    const QString p = file("target.csv");
+    const QString taken = platform::temporaryFileFor(p);
+    const struct {
+        const char* label;
+        std::function<bool()> plant;
+        std::function<bool()> stillThere;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkdir(taken); }, [&] { return QFileInfo(taken).isDir(); }},
+        {"a link", [&] { return QFile::link(named, taken); },
+         [&] { return QFileInfo(taken).isSymLink() && readAll(named) == "named\r\n"; }},
+        {"a FIFO", [&] { return makeFifo(taken); },
+         [&] {
+             struct stat st {};
+             return ::lstat(QFile::encodeName(taken).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeAll(named, "named\r\n");
+        writeAll(p, "old\r\n");
+        ASSERT_TRUE(c.plant());
+        for (int save = 0; save < 2; ++save) {
+            ASSERT_TRUE(platform::writeLinesAtomic(p, {"new", QString::number(save)}));
+            EXPECT_EQ(readAll(p), "new\r\n" + QByteArray::number(save) + "\r\n");
+            EXPECT_TRUE(c.stillThere()) << "what took the name is not the save's to remove";
+        }
+        EXPECT_EQ(QDir(folder.path())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList({QFileInfo(taken).fileName(), "target.csv"}));
+        if (QFileInfo(taken).isDir() && !QFileInfo(taken).isSymLink())
+            QDir().rmdir(taken);
+        else
+            QFile::remove(taken);
+    }
+
+    // Every name a save may use taken: the save fails, the old file kept.
+    writeAll(p, "old\r\n");
+    for (int candidate = 0; candidate < 8; ++candidate)
+        ASSERT_TRUE(QDir().mkdir(platform::temporaryFileFor(p, candidate)));
+    EXPECT_FALSE(platform::writeLinesAtomic(p, {"new"}));
+    EXPECT_EQ(platform::lastWriteFailure(p), platform::WriteFailure::Failed);
+    EXPECT_EQ(readAll(p), QByteArray("old\r\n"));
+}
+
+TEST_F(FilesTest, ASaveWaitsForAnotherWriterWithTheWindowsAnswering) {
+    const QString p = file("shared.csv");
+    writeAll(p, "old\r\n");
+    OtherWriter other(p);
+    ASSERT_TRUE(other.locked());
+    // The other writer finishes at the third pump of the wait: the save then puts its own file in
+    // place after the other's.
+    ActAtPump finished(3, [&] { other.finish(); });
+    ASSERT_TRUE(platform::writeLinesAtomic(p, {"ours"}));
+    EXPECT_TRUE(finished.done());
+    EXPECT_EQ(finished.pumps(), 3);
+    EXPECT_EQ(readAll(p), QByteArray("ours\r\n"));
+    EXPECT_EQ(platform::lastWriteFailure(p), platform::WriteFailure::None);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"shared.csv"}));
+}
+
+TEST_F(FilesTest, ASaveThatAnotherWriterKeepsWaitingFailsSayingSo) {
+    const QString p = file("shared.csv");
+    writeAll(p, "old\r\n");
+    OtherWriter other(p);
+    ASSERT_TRUE(other.locked());
+    int pumps = 0;
+    platform::setPumpHook([&] { ++pumps; });
+    bool written = true;
+    {
+        ScopedOtherWriterPatience patience(std::chrono::milliseconds(0));
+        written = platform::writeLinesAtomic(p, {"ours"});
+    }
+    platform::setPumpHook({});
+    EXPECT_FALSE(written);
+    EXPECT_EQ(pumps, 0) << "no wait is left at a patience of none";
+    EXPECT_EQ(platform::lastWriteFailure(p), platform::WriteFailure::OtherWriter);
+    EXPECT_EQ(platform::writeFailureText("Could Not Write : " + p, p),
+              "Could Not Write : " + p + " Another program is writing " + p +
+                  " at this time: try again when it has finished.");
+    EXPECT_EQ(readAll(p), QByteArray("old\r\n"));
+    EXPECT_EQ(readAll(platform::temporaryFileFor(p)), QByteArray("theirs\r\n")) << "the other writer's file";
+    // Any other failure, or a failure of another file, keeps the writer's own text.
+    EXPECT_EQ(platform::writeFailureText("Could Not Write : x", file("other.csv")), "Could Not Write : x");
+    EXPECT_FALSE(platform::writeLinesAtomic(file("no/such/dir/f.txt"), {"x"}));
+    EXPECT_EQ(platform::writeFailureText("failed", file("no/such/dir/f.txt")), "failed");
+    EXPECT_EQ(platform::lastWriteFailure(p), platform::WriteFailure::None)
+        << "the last failure was another file's";
+}
+
+TEST_F(FilesTest, AnOwnerOnlyFileIsTheUsersAloneBeforeItsFirstByte) {
+    const QString p = file("secrets.lgp");
+    writeAll(p, "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    platform::ReplacementFile replacement(p, platform::ReplacementFile::Permissions::OwnerOnly);
+    ASSERT_TRUE(replacement.open());
+    EXPECT_EQ(modeOf(platform::temporaryFileFor(p)), 0600u) << "before any byte is written";
+    ASSERT_TRUE(replacement.write("new\r\n", 5));
+    ASSERT_TRUE(replacement.commit());
+    EXPECT_EQ(modeOf(p), 0600u);
+    EXPECT_EQ(readAll(p), QByteArray("new\r\n"));
 }

@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "platform/secret_store.h"
 #include "test_support.h"
 #include <QFile>
@@ -64,17 +65,18 @@ TEST_F(SecretStoreTest, KeyFileIsTheUsersAlone) {
 }
 
 TEST_F(SecretStoreTest, PrivateFilesAreWrittenWholeWithMode0600) {
+    constexpr auto kOwnerOnly = platform::ReplacementFile::Permissions::OwnerOnly;
     const QString path = file("profile.txt");
-    ASSERT_TRUE(platform::writePrivateFileAtomic(path, "one\r\n"));
+    ASSERT_TRUE(platform::writeFileAtomic(path, "one\r\n", kOwnerOnly));
     EXPECT_EQ(readAll(path), QByteArray("one\r\n"));
     EXPECT_EQ(modeOf(path), 0600u);
 
     // A file that others could read before becomes the user's alone.
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    ASSERT_TRUE(platform::writePrivateFileAtomic(path, "two\r\n"));
+    ASSERT_TRUE(platform::writeFileAtomic(path, "two\r\n", kOwnerOnly));
     EXPECT_EQ(readAll(path), QByteArray("two\r\n"));
     EXPECT_EQ(modeOf(path), 0600u);
 
-    EXPECT_FALSE(platform::writePrivateFileAtomic(file("missing/folder/x.txt"), "x"));
+    EXPECT_FALSE(platform::writeFileAtomic(file("missing/folder/x.txt"), "x", kOwnerOnly));
 }

@@ -105,7 +105,8 @@ bool writeGridExport(const QString& fileName, FlexGrid& grid, const QString& del
     const bool written = platform::writeLinesAtomic(fileName, lines);
     if (disabled) disabled->setEnabled(true);
     if (!written) {
-        refuse(report.message, "Export failed. Could not write file : " + fileName);
+        refuse(report.message,
+               platform::writeFailureText("Export failed. Could not write file : " + fileName, fileName));
         return false;
     }
     report.message(texts.completed);

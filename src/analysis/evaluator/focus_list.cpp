@@ -140,7 +140,8 @@ bool exportFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
         }
     }
     if (!platform::writeLinesAtomic(fileName, lines)) {
-        refuse(report.message, "Export failed. Could not write file : " + fileName);
+        refuse(report.message,
+               platform::writeFailureText("Export failed. Could not write file : " + fileName, fileName));
         return false;
     }
     report.message(QStringLiteral("Exporting data, completed"));

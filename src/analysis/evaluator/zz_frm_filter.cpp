@@ -147,7 +147,9 @@ void zzFrmFilter::SaveFilterProfile() {
     cmdSave->setEnabled(false);
     const bool saved = evaluation::saveFilterProfile(*file, MSFGFilter);
     cmdSave->setEnabled(true);
-    FilterUserMessage(saved ? "Filter saved : " + *file : "Filter not saved. Could not write : " + *file);
+    FilterUserMessage(
+        saved ? "Filter saved : " + *file
+              : platform::writeFailureText("Filter not saved. Could not write : " + *file, *file));
     if (!saved) platform::beep();
 }
 

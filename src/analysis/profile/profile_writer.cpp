@@ -34,7 +34,8 @@ void SaveSettingQuintaroCalculation(QuintaroAnalysis& mf) {
                                settingProfileFolder(), "", 2, fileName);
     if (fileName.isEmpty()) return;
     if (!writeAnalysisProfile(mf, fileName)) {
-        return refuse(mf, "Could Not Write to Result File : " + fileName);
+        return refuse(mf,
+                      platform::writeFailureText("Could Not Write to Result File : " + fileName, fileName));
     }
     mf.Message("Save Setting Quintaro calculation, completed");
 }

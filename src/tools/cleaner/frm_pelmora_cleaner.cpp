@@ -427,7 +427,9 @@ void frmPelmoraCleaner::connectControls() {
     connect(cmdSaveAllSettings, &QPushButton::clicked, this, [this] {
         if (!cleaner.WriteCleanerSettings(PelmoraCleaner::settingsFile()))
             refuse(*this, &frmPelmoraCleaner::showMessage,
-                   QStringLiteral("Could Not Write Settings File : ") + PelmoraCleaner::settingsFile(),
+                   platform::writeFailureText(QStringLiteral("Could Not Write Settings File : ") +
+                                                  PelmoraCleaner::settingsFile(),
+                                              PelmoraCleaner::settingsFile()),
                    launcherServices().ErrorBeepOnOff);
     });
     connect(cmdDefaultSettingsVSC, &QPushButton::clicked, this, [this] {

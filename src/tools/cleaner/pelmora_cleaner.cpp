@@ -179,7 +179,9 @@ bool PelmoraCleaner::SaveListBoxToFile(const TickList& list, const QString& path
     say(start);
     const bool ok = platform::writeLinesAtomic(path, listBoxFileLines(list));
     if (!ok) {
-        refuse(message, QStringLiteral("Could Not Write List File : ") + path, services_.ErrorBeepOnOff);
+        refuse(message,
+               platform::writeFailureText(QStringLiteral("Could Not Write List File : ") + path, path),
+               services_.ErrorBeepOnOff);
         return false;
     }
     say(end);

@@ -322,7 +322,9 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
 
 bool ConverterEngine::writeOutput(const QString& outputPath, const QByteArray& bytes) {
     if (platform::writeFileAtomic(outputPath, bytes)) return true;
-    refuse(services, QStringLiteral("Could Not Write to Result File : ") + outputPath,
+    refuse(services,
+           platform::writeFailureText(QStringLiteral("Could Not Write to Result File : ") + outputPath,
+                                      outputPath),
            services.ErrorBeepOnOff);
     return false;
 }

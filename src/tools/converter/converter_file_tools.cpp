@@ -101,7 +101,9 @@ void ConverterEngine::CreateSymbolListFromFolder() {
         showStatus(progressText("List Created, Done : ", k, n, 0));
     }
     if (!platform::writeLinesAtomic(listFile, lines))
-        refuse(services, QStringLiteral("Could Not Write to Result File : ") + listFile,
+        refuse(services,
+               platform::writeFailureText(QStringLiteral("Could Not Write to Result File : ") + listFile,
+                                          listFile),
                services.ErrorBeepOnOff);
     box.setListIndex(0);
     showStatus(QStringLiteral("Creating Symbol List From Files In Folder, Completed System Ready"));

@@ -50,7 +50,9 @@ void ConverterEngine::cmdSaveSettingsCON_Click() {
                                      2, chosen);
     if (chosen.isEmpty()) return;
     if (!writeConverterProfile(chosen))
-        return refuse(services, QStringLiteral("Settings NOT Saved, Could Not Write File : ") + chosen,
+        return refuse(services,
+                      platform::writeFailureText(
+                          QStringLiteral("Settings NOT Saved, Could Not Write File : ") + chosen, chosen),
                       services.ErrorBeepOnOff);
     services.UM(QStringLiteral("Settings SAVED To File"));
 }

@@ -189,8 +189,10 @@ LoginProfileLines loginProfileFileLines(const QStringList& components) {
 QString writeLoginProfileFile(const QString& path, const QStringList& components) {
     const LoginProfileLines made = loginProfileFileLines(components);
     if (!made.error.isEmpty()) return made.error;
-    if (!platform::writePrivateFileAtomic(path, platform::encodeFileLines(made.lines)))
-        return QStringLiteral("Could not write : ") + path;
+    // Only the user may read the file, from its first byte on: it holds the passwords.
+    if (!platform::writeFileAtomic(path, platform::encodeFileLines(made.lines),
+                                   platform::ReplacementFile::Permissions::OwnerOnly))
+        return platform::writeFailureText(QStringLiteral("Could not write : ") + path, path);
     return {};
 }
 

@@ -81,8 +81,9 @@ bool SupportMessage::WriteHelpMessageFile(const QString& address, const QString&
                                   platform::toFileBytes(messageFileText(address, message))))
         return true;
     platform::beep();
-    dialogs().messageBox(
-        QStringLiteral("Error in FileCreator. Could not write. Check for open file or other and try again."));
+    dialogs().messageBox(platform::writeFailureText(
+        QStringLiteral("Error in FileCreator. Could not write. Check for open file or other and try again."),
+        messageFilePath()));
     return false;
 }
 

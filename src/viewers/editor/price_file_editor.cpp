@@ -112,8 +112,10 @@ void PriceFileEditor::selectPath() {
 void PriceFileEditor::saveSettings() {
     if (!platform::writeLinesAtomic(settingsFilePath(), {EditorDataFolder})) {
         platform::beep();
-        dialogs().messageBox(QStringLiteral(
-            "Error in FileCreator. Could not write. Check for open file or other and try again."));
+        dialogs().messageBox(platform::writeFailureText(
+            QStringLiteral(
+                "Error in FileCreator. Could not write. Check for open file or other and try again."),
+            settingsFilePath()));
     }
 }
 

@@ -318,6 +318,8 @@ void PriceFileEditor::saveGridDataToFile() {
     // The file is replaced whole or not at all: a write that fails leaves the old file as it was.
     if (!platform::writeLinesAtomic(chosen, lines))
         return refuse(*this, &PriceFileEditor::setStatus,
-                      "Export Data, Error. Could not write " + chosen + ". The file was not changed.");
+                      platform::writeFailureText("Export Data, Error. Could not write " + chosen +
+                                                     ". The file was not changed.",
+                                                 chosen));
     setStatus(QStringLiteral("Export Data, Process Completed"));
 }

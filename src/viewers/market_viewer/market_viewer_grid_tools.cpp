@@ -64,8 +64,10 @@ void MarketViewer::Export() {
     if (!stopped) {
         written = platform::writeLinesAtomic(*target, lines);
         if (!written)
-            dialogs().messageBox(QStringLiteral(
-                "Error in FileCreator. Could not write. Check for open file or other and try again."));
+            dialogs().messageBox(platform::writeFailureText(
+                QStringLiteral(
+                    "Error in FileCreator. Could not write. Check for open file or other and try again."),
+                *target));
     }
     setRunning(false, true);
     StopProcessFlag = 0;

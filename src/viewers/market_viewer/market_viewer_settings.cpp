@@ -119,8 +119,10 @@ void MarketViewer::SaveMarketViewerSettings() {
                                         "Select Setting Save File|*.csv", 2);
     if (name.isEmpty()) return;
     if (!WriteMarketViewerSettings(name)) {
-        dialogs().messageBox(QStringLiteral(
-            "Error in FileCreator. Could not write. Check for open file or other and try again."));
+        dialogs().messageBox(platform::writeFailureText(
+            QStringLiteral(
+                "Error in FileCreator. Could not write. Check for open file or other and try again."),
+            name));
         MarketViewerMessage(QStringLiteral("Settings Not Saved"));
         return;
     }

@@ -4,6 +4,7 @@
 #include "common/launcher_services.h"
 #include "common/refusal.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include "viewers/portfolio/journal_files.h"
@@ -160,9 +161,11 @@ bool PortfolioJournal::SavePortfolioSettings(const QString& path) {
                             {QStringLiteral("PortfolioFileListBoxPattern"), cboPatternFLBPortfolio.text}}))
         return true;
     refuse(QStringLiteral("Could not write the portfolio settings file: ") + path);
-    dialogs().messageBox(QStringLiteral("Could not write the portfolio settings file ") + path +
-                             QStringLiteral(". It was left as it was."),
-                         MsgButtons::OkOnly, MsgIcon::Exclamation);
+    dialogs().messageBox(
+        platform::writeFailureText(QStringLiteral("Could not write the portfolio settings file ") + path +
+                                       QStringLiteral(". It was left as it was."),
+                                   path),
+        MsgButtons::OkOnly, MsgIcon::Exclamation);
     return false;
 }
 
@@ -236,7 +239,8 @@ void PortfolioJournal::cmdCreatePortfolio_Click() {
                              {QStringLiteral("ExitCommissionPerTrade"), txtExitCommissionPerTrade.text}})) {
         refuse(QStringLiteral("Could not write the account profile ") + profile +
                QStringLiteral("; account not created"));
-        dialogs().messageBox(QStringLiteral("Could not write the account profile ") + profile,
+        dialogs().messageBox(platform::writeFailureText(
+                                 QStringLiteral("Could not write the account profile ") + profile, profile),
                              MsgButtons::OkOnly, MsgIcon::Exclamation);
         return;
     }
@@ -305,8 +309,10 @@ bool PortfolioJournal::ExportPortfolioGrid(FlexGrid& grid, const QString& path) 
     });
     if (!written) {
         refuse(QStringLiteral("Export grid data failed, nothing was written to ") + path);
-        dialogs().messageBox(QStringLiteral("Could not write ") + path +
-                                 QStringLiteral(". The file was left as it was and nothing was saved."),
+        dialogs().messageBox(platform::writeFailureText(
+                                 QStringLiteral("Could not write ") + path +
+                                     QStringLiteral(". The file was left as it was and nothing was saved."),
+                                 path),
                              MsgButtons::OkOnly, MsgIcon::Exclamation);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "viewers/word_pad/word_pad.h"
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/rich_text_file.h"
 #include "platform/system.h"
 #include <QApplication>
@@ -63,8 +64,9 @@ void WordPad::save() {
         return;
     if (!RichTextFile::save(path, document_)) {
         platform::beep();
-        dialogs().messageBox("Could not write " + path + ". The file was not changed.", MsgButtons::OkOnly,
-                             MsgIcon::Exclamation);
+        dialogs().messageBox(
+            platform::writeFailureText("Could not write " + path + ". The file was not changed.", path),
+            MsgButtons::OkOnly, MsgIcon::Exclamation);
     }
 }
 

@@ -5,8 +5,11 @@
 #include "test_support.h"
 #include "utilities/autologin/login_profile_file.h"
 #include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 
 using namespace autologin;
 
@@ -187,4 +190,46 @@ TEST_F(LoginProfileFileTest, MissingFileAndItemLimit) {
     const LoginProfileRead read = readLoginProfileFile(path(), 2, [&] { ++seen; });
     EXPECT_EQ(read.items.size(), 2);
     EXPECT_EQ(seen, 2);
+}
+
+// A link at the profile's path is replaced by the profile, the user's alone; what it named keeps
+// its bytes, its rights and its kind, be it a file, a device node or nothing.
+TEST_F(LoginProfileFileTest, ALinkAtTheProfileIsReplacedNeverWrittenThrough) {
+    QTemporaryDir outside;
+    const QString named = outside.path() + "/notes.txt";
+    const QString device = outside.path() + "/null";
+    // A device node can be made only with the right to make one: that case is left out without it.
+    const bool deviceMade =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const auto statOf = [](const QString& p) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(p).constData(), &st);
+        return st;
+    };
+    struct Case {
+        const char* label;
+        QString target;
+    };
+    std::vector<Case> cases{{"link to a file", named}, {"dangling link", outside.path() + "/gone.lgp"}};
+    if (deviceMade) cases.push_back({"link to a device node", device});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeAll(named, "notes\r\n");
+        ASSERT_TRUE(QFile::setPermissions(named, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const struct stat before = statOf(c.target);
+        QFile::remove(path());
+        ASSERT_TRUE(QFile::link(c.target, path()));
+        ASSERT_EQ(writeLoginProfileFile(path(), {"LOGINNAME=bob", "PASSWORD=hunter2"}), QString());
+        const struct stat written = statOf(path());
+        EXPECT_TRUE(S_ISREG(written.st_mode));
+        EXPECT_EQ(written.st_mode & 07777, 0600u);
+        EXPECT_EQ(fileLines().size(), 2);
+        const struct stat after = statOf(c.target);
+        EXPECT_EQ(after.st_mode, before.st_mode) << "kind and rights of what the link named";
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(readAll(named), QByteArray("notes\r\n"));
+        EXPECT_FALSE(QFile::exists(outside.path() + "/gone.lgp"));
+    }
+    if (!deviceMade) GTEST_SKIP() << "the device node case needs the right to make a device node";
 }

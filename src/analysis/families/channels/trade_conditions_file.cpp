@@ -49,7 +49,7 @@ bool holds(const HeldConditions& held, const QString& path) {
 
 bool writeLines(QuintaroAnalysis& mf, const QString& path, const QStringList& lines) {
     if (platform::writeLinesAtomic(path, lines)) return true;
-    refuse(mf, QStringLiteral("Could Not Write to Result File : ") + path);
+    refuse(mf, platform::writeFailureText(QStringLiteral("Could Not Write to Result File : ") + path, path));
     return false;
 }
 

@@ -20,7 +20,7 @@ QString tradeListFilePath() {
 
 bool writeStudyText(QuintaroAnalysis& mf, const QString& path, const QString& text) {
     if (platform::writeFileAtomic(path, platform::toFileBytes(text))) return true;
-    refuse(mf, QStringLiteral("Could Not Write to Result File : ") + path);
+    refuse(mf, platform::writeFailureText(QStringLiteral("Could Not Write to Result File : ") + path, path));
     return false;
 }
 

@@ -171,7 +171,8 @@ void MasterIndexCalculation_Click(QuintaroAnalysis& mf) {
     mf.Message(QStringLiteral("No Data Loaded"));
     if (mf.fileListerBox.listCount() > 0) mf.fileListerBox.setListIndex(0);
     if (!written) {
-        refuse(mf, QStringLiteral("Could Not Write to Result File : ") + path);
+        refuse(mf,
+               platform::writeFailureText(QStringLiteral("Could Not Write to Result File : ") + path, path));
     }
 }
 
