@@ -513,8 +513,9 @@ int lockedTemporaryFile(const QString& path, mode_t mode, QByteArray& temporary,
                 failure = WriteFailure::OtherWriter;
                 return -1;
             }
-            // The windows keep answering while the other writer finishes.
-            pumpEvents();
+            // The windows keep painting while the other writer finishes; a click that could close the
+            // window whose save this is waits until the save has returned.
+            pumpEventsWithoutInput();
             std::this_thread::sleep_for(kOtherWriterPause);
             waited = true;
             continue;

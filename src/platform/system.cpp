@@ -138,7 +138,9 @@ bool takePumpDue() {
 
 } // namespace
 
-void pumpEvents() {
+namespace {
+
+void pumpEventsWith(QEventLoop::ProcessEventsFlags flags) {
     // Most pumps come between two raisings of the flag and have nothing to do: they read two flags.
     if (!gPumpDue.load(std::memory_order_relaxed) && !gPumpHooked.load(std::memory_order_relaxed)) return;
     // Only the windows' thread has events to let through; the hook belongs to it too.
@@ -149,9 +151,19 @@ void pumpEvents() {
         hook();
     }
     if (!takePumpDue()) return;
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(flags);
     // Painting and text shaping leave the wide registers in use (platform/vector_state.h).
     clearUpperVectorState();
+}
+
+} // namespace
+
+void pumpEvents() {
+    pumpEventsWith(QEventLoop::AllEvents);
+}
+
+void pumpEventsWithoutInput() {
+    pumpEventsWith(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool isSafeDocumentTarget(const QString& target) {

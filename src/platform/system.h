@@ -18,6 +18,9 @@ void setBeepHook(std::function<void()> hook);
 // Lets the windows process pending events, at most about once every 15 ms of wall time; on any
 // other thread than the windows' it does nothing (there are no events to process).
 void pumpEvents();
+// The same, but mouse, key and close events wait: for a wait inside a step that a click could end
+// (a window closed under its own save), while the windows still paint.
+void pumpEventsWithoutInput();
 // Tests: `hook` runs at every pumpEvents() call on the windows' thread, the ones the 15 ms spacing
 // lets pass without pumping included, before any event goes through; so a test acts at a fixed step
 // of a long loop. An empty function removes it.
