@@ -504,6 +504,7 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
     }
     if (listsChanged) listsChanged();
     services_.RemoveDirectory(tempFolder);
+    walk_.reset();
     running_ = false;
     stopRequested = false;
     return outcome;
