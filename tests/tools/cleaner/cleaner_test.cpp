@@ -593,7 +593,7 @@ TEST_F(CleanerTest, AFolderOfThePriceFolderShownByASecondMountIsNeitherTakenNorE
     deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
     const ScopedBindMount other(at("prices/inner"), at("other"));
     if (!other.mounted()) GTEST_SKIP() << other.skipReason();
-    EXPECT_FALSE(cleaner.addFolder(at("other")));
+    ASSERT_FALSE(cleaner.addFolder(at("other")));
     EXPECT_EQ(messages.last(),
               "Folder Refused, It Is, Holds Or Lies In A Price-Data Folder : " + at("other"));
     EXPECT_FALSE(cleaner.addListEntry(cleaner.singleFiles, at("other/AAA.csv")));
