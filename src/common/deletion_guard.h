@@ -4,6 +4,9 @@
 // identity on the disk as well as by path, so that a second mount of a price folder is that price
 // folder. A folder is opened once, before it is checked, and the check, the listing and every
 // removal are made on what was opened: a path swapped for a link afterwards changes nothing.
+// A folder shown by a second mount is known by where its mount's root lies on its disk, and each
+// kept folder by the identity it had when its path was first seen, so a kept folder exchanged
+// with another one is still known.
 #include "platform/trash.h"
 #include <QString>
 #include <QStringList>
@@ -41,6 +44,10 @@ bool holdsControlCharacters(const QString& text);
 // True when the path, read as this system names it, is a full path.
 bool isFullPath(const QString& path);
 
+// True when a name on the path stands, as this program reads names, for an entry whose name on the
+// disk is no valid UTF-8 (such a name reads with U+FFFD and would be written back as another name).
+bool namesAnUndecodableEntry(const QString& path);
+
 struct Identity {
     uint64_t device = 0;
     uint64_t inode = 0;
@@ -53,6 +60,9 @@ struct Entry {
     struct stat own {};    // the entry itself: a link as a link
     bool leads = true;     // false for a link that leads nowhere
     struct stat target {}; // what a link leads to; the entry itself otherwise
+    // The name on the disk is no valid UTF-8: `name` would name another entry, so it is never
+    // worked on by that name.
+    bool undecodable = false;
     bool isFolder() const { return S_ISDIR(own.st_mode); }
     bool leadsToFolder() const { return leads && S_ISDIR(target.st_mode); }
 };
@@ -89,11 +99,19 @@ private:
     struct State;
     std::shared_ptr<State> state_;
     friend QString checkFolder(const QString& folder, Folder& opened);
+    friend class Walk;
+};
+
+// One mount of the mount table: which part of which disk is shown at which path.
+struct Mount {
+    uint64_t id = 0;
+    QByteArray root;  // the folder of its disk shown, as a path from the disk's top
+    QByteArray point; // where it is shown
 };
 
 // The folders no tool may clean or empty, taken at one moment: the file-system root, the home
 // folder and every folder above it, the program folder and the price-data folders with every
-// folder inside them and every folder holding them.
+// folder inside them and every folder holding them, wherever a mount shows them.
 class Protection {
 public:
     Protection();
@@ -101,13 +119,31 @@ public:
     QString refusal(const Folder& folder) const;
     // True when the folder is one of the kept folders themselves.
     bool isKept(const Identity& folder) const;
+    // Why a folder (`st`, on `mount`), entered from a checked folder on `parentMount`, may not be entered: a
+    // kept folder, or the root of a mount that shows a kept folder or a folder inside or above one.
+    QString wayRefusal(const struct stat& st, uint64_t mount, uint64_t parentMount) const;
+    // False when a trash may not be made or used in the open folder: it lies in the program
+    // folder or a price-data folder.
+    bool mayHoldTrash(int fd) const;
 
 private:
     struct Kept {
         QString path;
         std::vector<Identity> chain; // the kept folder last; empty when it is missing
+        // The identity the folder had when its path was first seen; unset while it was missing.
+        std::optional<Identity> recorded;
+        bool exchanged = false; // its path leads to another folder now
+        uint64_t device = 0;    // where it lies on its disk, whatever mount shows it
+        QByteArray placeOnDisk; // empty when unknown
     };
+    Kept keep(const QString& path) const;
+    // Why a folder lying at `placeOnDisk` of `device` may not be emptied; empty when it may.
+    QString placeRefusal(uint64_t device, const QByteArray& placeOnDisk) const;
+    QByteArray placeOnDisk(int fd, const QString& path) const;
+    bool meetsByIdentity(const Kept& k, const std::vector<Identity>& chain) const;
+
     Identity root_;
+    std::vector<Mount> mounts_;
     Kept home_;
     Kept program_;
     std::vector<Kept> prices_;
@@ -145,6 +181,57 @@ Removal removeInside(const Folder& folder, const QString& relative, const Trash&
 // The entry as removeInside would reach it; nothing when it is missing or the way to it from the
 // open folder is refused (then `wayRefused` is set).
 std::optional<Entry> entryInside(const Folder& folder, const QString& relative, bool* wayRefused = nullptr);
+
+// Goes through the folders below an opened, checked folder holding one descriptor besides the
+// folder's own, whatever the depth: it steps down by name and back up by "..", which must be the
+// folder it came from (otherwise it starts again from the top). Each folder entered is checked as
+// removeInside checks the folders on its way. Entries visited in the order of a listing cost a
+// step each, not the depth.
+class Walk {
+public:
+    explicit Walk(const Folder& top);
+    ~Walk();
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    const Folder& top() const { return top_; }
+    // The kept folders the top was checked against; null when it was not checked.
+    std::shared_ptr<const Protection> protection() const;
+    // Goes to the folder `dirs` below the top ("" for the top itself, "a/b" below it); false when
+    // it is missing, no folder, or refused (then `refused` is set).
+    bool enter(const QString& dirs, bool* refused = nullptr);
+    // The folder entered, open; -1 before a successful enter.
+    int descriptor() const;
+    // The entries of the folder entered, as Folder::entries gives them.
+    std::vector<Entry> entries() const;
+    std::optional<Entry> entry(const QString& name) const;
+
+private:
+    struct Level {
+        QString name;
+        Identity id;
+        uint64_t mount = 0;
+    };
+    bool stepUp();
+    bool stepDown(const QString& name, bool* refused);
+    void restart();
+
+    Folder top_;
+    int fd_ = -1; // the folder entered below the top; -1 at the top
+    uint64_t topMount_ = 0;
+    std::vector<Level> levels_;
+    QString at_;
+    bool lost_ = false;
+};
+
+std::optional<Entry> entryInside(Walk& walk, const QString& relative, bool* wayRefused = nullptr);
+Removal removeInside(Walk& walk, const QString& relative, const Trash& trash,
+                     Takes takes = Takes::AnyButFolder);
+
+// The disk's mount table as this process sees it.
+std::vector<Mount> readMountTable();
+// The mount the open file lies on; 0 when the system does not tell.
+uint64_t mountOf(int fd);
 
 namespace testing {
 // Moments of the check where a test changes the disk as a second process could.

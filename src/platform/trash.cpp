@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,19 +80,24 @@ int topOfDisk(int folder, dev_t device) {
 // own, in the per-user data folder, when the entry lies on that disk; otherwise the one at the top
 // of the entry's disk. -1 when there is none: no per-user data folder, or the entry lies on the
 // system's root disk away from the user's data.
-int trashFolderFor(int folder, dev_t device) {
+int trashFolderFor(int folder, dev_t device, const std::function<bool(int)>& mayHold) {
+    const auto allowed = [&mayHold](int fd) { return !mayHold || mayHold(fd); };
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty() || !QFileInfo(dataHome).isDir()) return -1;
     Fd home(::open(QFile::encodeName(dataHome).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat homeStat {};
     if (!home.ok() || ::fstat(home.get(), &homeStat) != 0) return -1;
-    if (homeStat.st_dev == device) return openOrMakeFolder(home.get(), QByteArrayLiteral("Trash"));
+    if (homeStat.st_dev == device) {
+        // A data folder reached through a link may lie where no trash belongs.
+        if (!allowed(home.get())) return -1;
+        return openOrMakeFolder(home.get(), QByteArrayLiteral("Trash"));
+    }
 
     const Fd top(topOfDisk(folder, device));
     struct stat topStat {};
     struct stat rootStat {};
     if (!top.ok() || ::fstat(top.get(), &topStat) != 0 || ::stat("/", &rootStat) != 0 ||
-        sameEntry(topStat, rootStat))
+        sameEntry(topStat, rootStat) || !allowed(top.get()))
         return -1;
     const QByteArray uid = QByteArray::number(static_cast<qulonglong>(::getuid()));
     // A shared ".Trash" with the sticky bit holds one folder per user.
@@ -143,7 +149,7 @@ TrashResult moveToTrashAt(const TrashEntry& entry) {
     };
     if (entry.folder < 0 || name.isEmpty() || !isChecked(entry.folder, name)) return TrashResult::Changed;
 
-    const Fd trash(trashFolderFor(entry.folder, static_cast<dev_t>(entry.device)));
+    const Fd trash(trashFolderFor(entry.folder, static_cast<dev_t>(entry.device), entry.mayHoldTrash));
     if (!trash.ok()) return TrashResult::NoTrash;
     const Fd files(openOrMakeFolder(trash.get(), QByteArrayLiteral("files")));
     const Fd info(openOrMakeFolder(trash.get(), QByteArrayLiteral("info")));

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -15,11 +16,16 @@ struct TrashEntry {
     uint64_t device = 0; // the entry as it was checked: only that entry moves
     uint64_t inode = 0;
     QString path; // where it lies, kept in the trash's record so it can be put back
+    // False for an open folder no trash may be made or used in (one holding files that must not
+    // be touched); every folder is allowed when unset.
+    std::function<bool(int folder)> mayHoldTrash;
 };
 
 enum class TrashResult {
     Moved,   // in the trash
-    NoTrash, // the desktop has no trash for it (no per-user data folder, or none on its disk)
+    NoTrash, // no trash can be used for it: no per-user data folder, none on its disk, a trash
+             // (or its "files" or "info") that is a link or no folder, another user's, or one
+             // in a folder that may hold none
     Changed, // the entry is no longer the one checked, or is a folder: nothing moved
     Failed,  // the entry could not be moved (no right to change its folder)
 };

@@ -5,6 +5,10 @@
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,150 @@ TEST_F(DeletionGuardTest, AFolderSeenThroughASecondMountIsKnownByIdentity) {
         EXPECT_EQ(deletion::folderRefusal(checked), c.why) << c.shown.toStdString();
         EXPECT_EQ(deletion::folderRefusal(checked + "/"), c.why) << c.shown.toStdString();
     }
+}
+
+// A folder inside a kept folder shown by a second mount is known by where the mount's root lies on
+// its disk: the folder, a folder below it and a file in it are refused as by their own paths.
+TEST_F(DeletionGuardTest, AFolderInsideAKeptFolderShownByASecondMountIsKnownByItsPlaceOnTheDisk) {
+    QDir().mkpath(at("data/prices/sub/deeper"));
+    QDir().mkpath(folder.path() + "/inner");
+    QDir().mkpath(at("plain/inner"));
+    writeAll(at("data/prices/sub/AAA.csv"), "AAA");
+    struct Case {
+        QString shown;
+        QString why;
+    };
+    const Case cases[] = {
+        {at("data/prices/sub"), "Is, Holds Or Lies In A Price-Data Folder"},
+        {at("data/prices/sub/deeper"), "Is, Holds Or Lies In A Price-Data Folder"},
+        {folder.path() + "/inner", "Is, Holds Or Lies In The Program Folder"},
+        {at("plain/inner"), ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString place = seat("inside" + QString::number(++n));
+        const ScopedBindMount mount(c.shown, place);
+        if (!mount.mounted()) GTEST_SKIP() << mount.skipReason();
+        EXPECT_EQ(deletion::folderRefusal(place), c.why) << c.shown.toStdString();
+        EXPECT_EQ(deletion::fileRefusal(place + "/AAA.csv"), c.why.isEmpty() ? "" : "Its Folder " + c.why)
+            << c.shown.toStdString();
+    }
+
+    // Below a chosen folder a walk does not enter a mount that shows a folder of a kept folder.
+    QDir().mkpath(at("chosen/mounted"));
+    writeAll(at("chosen/own.csv"), "own");
+    const ScopedBindMount inside(at("data/prices/sub"), at("chosen/mounted"));
+    if (!inside.mounted()) GTEST_SKIP() << inside.skipReason();
+    deletion::Folder chosen;
+    ASSERT_EQ(deletion::checkFolder(at("chosen"), chosen), "");
+    bool wayRefused = false;
+    EXPECT_FALSE(deletion::entryInside(chosen, "mounted/AAA.csv", &wayRefused));
+    EXPECT_TRUE(wayRefused);
+    EXPECT_EQ(deletion::removeInside(chosen, "mounted/AAA.csv", {}), deletion::Removal::Refused);
+    EXPECT_EQ(readAll(at("data/prices/sub/AAA.csv")), "AAA");
+    EXPECT_EQ(deletion::removeInside(chosen, "own.csv", {}), deletion::Removal::Removed);
+}
+
+// A kept folder exchanged with another folder after its path was seen is still known by the
+// identity it had: where it lies now is refused, and so is every folder while its path leads
+// elsewhere.
+TEST_F(DeletionGuardTest, AKeptFolderExchangedForAnotherIsStillKnown) {
+    QDir().mkpath(at("chosen"));
+    writeAll(at("chosen/old.csv"), "old");
+    ASSERT_EQ(deletion::folderRefusal(at("chosen")), "");
+    ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(at("data/prices")).constData(), AT_FDCWD,
+                          QFile::encodeName(at("chosen")).constData(), RENAME_EXCHANGE),
+              0);
+    ASSERT_TRUE(QFile::exists(at("chosen/AAA.csv")));
+    EXPECT_EQ(deletion::folderRefusal(at("chosen")), "Is, Holds Or Lies In A Price-Data Folder");
+    EXPECT_EQ(deletion::folderRefusal(at("chosen/sub")), "Is, Holds Or Lies In A Price-Data Folder");
+    EXPECT_EQ(deletion::folderRefusal(at("plain")),
+              "Cannot Be Checked, A Price-Data Folder Was Exchanged For Another : " + at("data/prices"));
+    EXPECT_EQ(deletion::fileRefusal(at("chosen/AAA.csv")),
+              "Its Folder Is, Holds Or Lies In A Price-Data Folder");
+}
+
+// A name that is no valid UTF-8 reads with U+FFFD, which written back is another name: a path
+// through such a name is refused, and a listing marks such an entry and looks at it by its own
+// bytes.
+TEST_F(DeletionGuardTest, ANameThatIsNoValidUtf8NamesNoOtherEntry) {
+    const QByteArray base = QFile::encodeName(work.path());
+    ASSERT_EQ(::mkdir((base + "/inv\xff").constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((base + "/inv\xef\xbf\xbd").constData(), 0700), 0);
+    writeAll(QFile::decodeName(base + "/inv\xef\xbf\xbd/sibling.csv"), "sibling");
+    const QString read = QFile::decodeName(base + "/inv\xff");
+    ASSERT_EQ(read, at(QString("inv") + QChar(0xFFFD)));
+    EXPECT_EQ(deletion::folderRefusal(read), "Holds A Name That Is Not Valid UTF-8");
+    EXPECT_EQ(deletion::folderRefusal(read + "/deeper"), "Holds A Name That Is Not Valid UTF-8");
+    EXPECT_EQ(deletion::fileRefusal(read + "/sibling.csv"), "It Holds A Name That Is Not Valid UTF-8");
+    EXPECT_EQ(deletion::fileRefusal(at("plain/x") + QChar(0xFFFD) + ".csv"), "");
+
+    // Alone, the name with U+FFFD itself is a name like any other.
+    QDir().mkpath(at("alone") + QChar(0xFFFD));
+    EXPECT_EQ(deletion::folderRefusal(at("alone") + QChar(0xFFFD)), "");
+
+    QDir().mkpath(at("mixed"));
+    const QByteArray mixed = QFile::encodeName(at("mixed"));
+    writeAll(QFile::decodeName(mixed + "/a\xef\xbf\xbd.csv"), "decodable");
+    const int fd = ::open((mixed + "/a\xff.csv").constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "raw!!", 5), 5);
+    ::close(fd);
+    const std::vector<deletion::Entry> entries = deletion::Folder(at("mixed")).entries();
+    ASSERT_EQ(entries.size(), 2u);
+    int undecodable = 0;
+    for (const deletion::Entry& e : entries) {
+        EXPECT_EQ(e.name, QString("a") + QChar(0xFFFD) + ".csv");
+        undecodable += e.undecodable ? 1 : 0;
+        EXPECT_EQ(e.own.st_size, e.undecodable ? 5 : 9);
+    }
+    EXPECT_EQ(undecodable, 1);
+    // Removed by their own bytes: a removal by name would miss them.
+    ::unlink((mixed + "/a\xff.csv").constData());
+    ::rmdir((base + "/inv\xff").constData());
+}
+
+// Visiting the entries of a deep tree in the order of a listing keeps one folder open besides the
+// top, whatever the depth, and steps once per folder.
+TEST_F(DeletionGuardTest, AWalkThroughADeepTreeHoldsFewDescriptors) {
+    constexpr int kDepth = 300;
+    QString relative;
+    QString path = at("deep");
+    for (int i = 0; i < kDepth; ++i) {
+        relative += (i ? "/" : "") + QString("d");
+        path += "/d";
+    }
+    QDir().mkpath(path);
+    QString dirs;
+    for (int i = 0; i < kDepth; ++i) {
+        dirs += (i ? "/" : "") + QString("d");
+        writeAll(at("deep/") + dirs + "/f.csv", "f");
+    }
+    deletion::Folder top;
+    ASSERT_EQ(deletion::checkFolder(at("deep"), top), "");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int inUse = ::dup(0);
+    ASSERT_GE(inUse, 0);
+    ::close(inUse);
+    struct rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(inUse + 12);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    int removed = 0;
+    {
+        deletion::Walk walk(top);
+        QString at;
+        for (int i = 0; i < kDepth; ++i) {
+            at += (i ? "/" : "") + QString("d");
+            removed += deletion::removeInside(walk, at + "/f.csv", {}) == deletion::Removal::Removed ? 1 : 0;
+        }
+        // Back up to the top and down again.
+        EXPECT_TRUE(walk.enter(""));
+        EXPECT_TRUE(walk.enter(relative));
+        EXPECT_TRUE(walk.entries().empty());
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(removed, kDepth);
 }
 
 TEST_F(DeletionGuardTest, ABackslashSeparatesOnlyInAWindowsPath) {

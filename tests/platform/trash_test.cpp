@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +89,59 @@ TEST_F(TrashTest, WithoutAPerUserDataFolderThereIsNoTrash) {
     EXPECT_EQ(move(work.path(), "AAA.csv"), platform::TrashResult::NoTrash);
     EXPECT_EQ(readAll(at("AAA.csv")), "x");
     EXPECT_FALSE(QFileInfo::exists(desktop.path() + "/missing"));
+}
+
+// A trash that is a link or no folder, or whose "files" or "info" is, is not used; nor is one in a
+// folder the caller says may hold none, which is then not made either.
+TEST_F(TrashTest, APlantedOrForbiddenTrashIsNotUsed) {
+    QTemporaryDir elsewhere;
+    struct Case {
+        const char* plant;
+        std::function<void(const QString& home)> make;
+        bool forbidden;
+    };
+    const Case cases[] = {
+        {"trash a link", [&](const QString& h) { QFile::link(elsewhere.path(), h + "/Trash"); }, false},
+        {"trash a file", [](const QString& h) { writeAll(h + "/Trash", "file"); }, false},
+        {"files a link",
+         [&](const QString& h) {
+             QDir().mkpath(h + "/Trash");
+             QFile::link(elsewhere.path(), h + "/Trash/files");
+         },
+         false},
+        {"info a file",
+         [](const QString& h) {
+             QDir().mkpath(h + "/Trash");
+             writeAll(h + "/Trash/info", "file");
+         },
+         false},
+        {"a folder that may hold none", [](const QString&) {}, true},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir home;
+        c.make(home.path());
+        const ScopedEnvironment planted("XDG_DATA_HOME", home.path());
+        writeAll(at("AAA.csv"), "x");
+        const int fd = ::open(QFile::encodeName(work.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat st {};
+        ::fstatat(fd, "AAA.csv", &st, AT_SYMLINK_NOFOLLOW);
+        platform::TrashEntry entry{fd, "AAA.csv", static_cast<uint64_t>(st.st_dev),
+                                   static_cast<uint64_t>(st.st_ino), at("AAA.csv")};
+        int asked = 0;
+        if (c.forbidden)
+            entry.mayHoldTrash = [&asked](int) {
+                ++asked;
+                return false;
+            };
+        EXPECT_EQ(platform::moveToTrashAt(entry), platform::TrashResult::NoTrash) << c.plant;
+        ::close(fd);
+        EXPECT_EQ(readAll(at("AAA.csv")), "x") << c.plant;
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << c.plant;
+        if (c.forbidden) {
+            EXPECT_EQ(asked, 1);
+            EXPECT_FALSE(QFileInfo::exists(home.path() + "/Trash"));
+        }
+    }
 }
 
 // A file on another disk goes to the trash at the top of that disk, kept for the user alone.

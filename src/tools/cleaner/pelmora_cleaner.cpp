@@ -89,7 +89,7 @@ std::vector<CleanerListedFile> cleanerFolderFiles(const deletion::Folder& folder
         const bool hidden = e.name.startsWith('.');
         if (hidden && s.ShowHiddenFilesOnOff != 1) continue;
         if (isReadOnly(e) ? s.ShowReadOnlyFilesOnOff != 1 : s.ShowNormalFiles != 1) continue;
-        out.push_back({e.name, lengthOf(e)});
+        out.push_back({e.name, lengthOf(e), e.undecodable});
     }
     std::sort(out.begin(), out.end(), [](const CleanerListedFile& a, const CleanerListedFile& b) {
         return byName(a.name, b.name, Qt::CaseInsensitive);
@@ -198,9 +198,23 @@ void PelmoraCleaner::clearActiveList() {
 
 // ---- run ----
 
+deletion::Walk& PelmoraCleaner::walkFor(const Target& target) {
+    // Copies of one opened folder share its descriptor.
+    if (!walk_ || walk_->top().descriptor() != target.folder.descriptor() ||
+        walk_->top().path() != target.folder.path())
+        walk_ = std::make_unique<deletion::Walk>(target.folder);
+    return *walk_;
+}
+
+void PelmoraCleaner::reportUndecodable(const QString& path) {
+    refuse(message, QStringLiteral("File Kept, Its Name Is Not Valid UTF-8 : ") + path);
+    problems << path;
+}
+
 std::optional<deletion::Entry> PelmoraCleaner::existingFile(const Target& target, const QString& path,
                                                             bool& wayRefused) {
-    std::optional<deletion::Entry> entry = deletion::entryInside(target.folder, target.relative, &wayRefused);
+    std::optional<deletion::Entry> entry =
+        deletion::entryInside(walkFor(target), target.relative, &wayRefused);
     if (entry && entry->leads && S_ISREG(entry->target.st_mode)) return entry;
     if (wayRefused) return std::nullopt;
     // Skipped as the file service skips a name that is no file: with a line and a beep in its log.
@@ -210,34 +224,46 @@ std::optional<deletion::Entry> PelmoraCleaner::existingFile(const Target& target
 
 void PelmoraCleaner::addToDeleting(const QString& path, double length, const Target& target) {
     deleting.append(path);
-    targets_.push_back(target);
+    Target t = target;
+    t.file = true;
+    targets_.push_back(std::move(t));
     say(QStringLiteral("Item Added To Deleting List : ") + path);
     cc_.ADD(spaceToGain, length);
     if (countersChanged) countersChanged();
 }
 
-void PelmoraCleaner::CollectSubFolderEntries(const deletion::Folder& dir, const QString& shown,
-                                             const deletion::Folder& top, const QString& below) {
+void PelmoraCleaner::CollectSubFolderEntries(deletion::Walk& walk, const QString& shown,
+                                             const QString& below) {
+    // One folder is open at a time, whatever the depth: the walk steps down and back up.
+    bool refused = false;
+    if (!walk.enter(below.isEmpty() ? QString() : below.left(below.size() - 1), &refused)) {
+        problems << shown;
+        refuse(message,
+               (refused ? QStringLiteral("Sub-Folder Not Cleaned, It Is Or Shows A Protected Folder : ")
+                        : QStringLiteral("Sub-Folder Not Cleaned, It Could Not Be Opened : ")) +
+                   shown);
+        return;
+    }
     // As the directory listing gives them: folders and files, neither hidden nor system files.
     std::vector<deletion::Entry> entries;
-    for (deletion::Entry& e : dir.entries()) {
+    for (deletion::Entry& e : walk.entries()) {
         const bool system = !e.leads || !(S_ISDIR(e.target.st_mode) || S_ISREG(e.target.st_mode));
-        if (!e.name.startsWith('.') && !system) entries.push_back(std::move(e));
+        if (e.name.startsWith('.') || system) continue;
+        if (e.undecodable)
+            reportUndecodable(joinPath(shown, e.name));
+        else
+            entries.push_back(std::move(e));
     }
     std::sort(entries.begin(), entries.end(), [](const deletion::Entry& a, const deletion::Entry& b) {
         return byName(a.name, b.name, Qt::CaseSensitive);
     });
     for (const deletion::Entry& e : entries) {
         deleting.append(joinPath(shown, e.name));
-        targets_.push_back({top, below + e.name});
+        targets_.push_back({walk.top(), below + e.name, e.leads && S_ISREG(e.target.st_mode)});
     }
     // Links are never followed: a link to a folder elsewhere must not take the clean there.
-    for (const deletion::Entry& e : entries) {
-        if (!e.isFolder()) continue;
-        const deletion::Folder sub = dir.sub(e.name);
-        if (sub.isOpen())
-            CollectSubFolderEntries(sub, joinPath(shown, e.name) + '/', top, below + e.name + '/');
-    }
+    for (const deletion::Entry& e : entries)
+        if (e.isFolder()) CollectSubFolderEntries(walk, joinPath(shown, e.name) + '/', below + e.name + '/');
 }
 
 void PelmoraCleaner::SingleFileDeleteCollector() {
@@ -255,7 +281,7 @@ void PelmoraCleaner::SingleFileDeleteCollector() {
                    services_.ErrorBeepOnOff);
             continue;
         }
-        const Target target{folder, name};
+        const Target target{folder, name, false};
         bool wayRefused = false;
         if (const std::optional<deletion::Entry> e = existingFile(target, entry, wayRefused))
             addToDeleting(entry, lengthOf(*e), target);
@@ -304,11 +330,13 @@ void PelmoraCleaner::excludeFilterEntries() {
 bool PelmoraCleaner::askBeforeDeleting() {
     std::set<QString> parents;
     double files = 0;
+    // Told from what the listing found: a path far below its chosen folder may be too long to
+    // be looked up again by its name.
     for (int i = 0; i < deleting.count(); ++i) {
-        const QFileInfo info(deletion::localPath(deleting.entries[i]));
-        if (!deleting.ticked(i) || !info.isFile()) continue;
+        if (!deleting.ticked(i) || !targets_[static_cast<size_t>(i)].file) continue;
         files += 1;
-        parents.insert(info.absolutePath());
+        const QString path = deletion::localPath(deleting.entries[i]);
+        parents.insert(path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)));
     }
     if (files == 0) return true;
     const QString question = QStringLiteral("pelmoraCleaner will delete") + vb::str(files) +
@@ -318,11 +346,11 @@ bool PelmoraCleaner::askBeforeDeleting() {
                                 QStringLiteral("pelmoraCleaner")) == MsgAnswer::Yes;
 }
 
-void PelmoraCleaner::DeleteOneFile(int index, QString& problem) {
+deletion::Removal PelmoraCleaner::DeleteOneFile(int index, QString& problem) {
     problem.clear();
     const QString& path = deleting.entries[index];
     const Target& target = targets_[static_cast<size_t>(index)];
-    const deletion::Removal removal = deletion::removeInside(target.folder, target.relative, removeFile);
+    const deletion::Removal removal = deletion::removeInside(walkFor(target), target.relative, removeFile);
     if (removal == deletion::Removal::Refused) {
         problem = path;
         refuse(message, kFolderChangedText + path);
@@ -330,6 +358,7 @@ void PelmoraCleaner::DeleteOneFile(int index, QString& problem) {
         problem = path;
         refuse(message, QStringLiteral("Error in file deleting module - File could not be deleted"));
     }
+    return removal;
 }
 
 void PelmoraCleaner::ShowCleaningProgressValue(double index, double last, int& value, QString& text) {
@@ -341,6 +370,7 @@ void PelmoraCleaner::ShowCleaningProgressValue(double index, double last, int& v
 
 void PelmoraCleaner::deletePass() {
     const int last = deleting.count() - 1;
+    double forGood = 0; // removed without the trash
     for (int index = 0; index <= last; ++index) {
         platform::pumpEvents();
         // Cancel or "Clear Active List" ends the pass after the file in hand.
@@ -363,7 +393,7 @@ void PelmoraCleaner::deletePass() {
             } else {
                 // A file's own write bit does not guard its removal here, so forcing changes no
                 // permission: a chmod would reach through a link to a file outside the folders.
-                DeleteOneFile(index, problem);
+                if (DeleteOneFile(index, problem) == deletion::Removal::Removed) forGood += 1;
             }
             if (!problem.isEmpty()) {
                 problems << problem;
@@ -382,6 +412,10 @@ void PelmoraCleaner::deletePass() {
             say(text);
         }
     }
+    walk_.reset();
+    if (forGood > 0)
+        refuse(message, QStringLiteral("The Desktop's Trash Could Not Be Used,") + vb::str(forGood) +
+                            QStringLiteral(" File(s) Were Deleted For Good"));
 }
 
 PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode mode) {
@@ -428,9 +462,16 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
             }
             if (!opened.isOpen()) continue;
             for (const CleanerListedFile& f :
-                 cleanerFolderFiles(opened, settings.PatternFileListBoxCleaner.trimmed(), settings))
-                addToDeleting(joinPath(folder, f.name), f.length, {opened, f.name});
-            if (recurse_) CollectSubFolderEntries(opened, folder, opened, QString());
+                 cleanerFolderFiles(opened, settings.PatternFileListBoxCleaner.trimmed(), settings)) {
+                if (f.undecodable)
+                    reportUndecodable(joinPath(folder, f.name));
+                else
+                    addToDeleting(joinPath(folder, f.name), f.length, {opened, f.name, true});
+            }
+            if (recurse_) {
+                deletion::Walk walk(opened);
+                CollectSubFolderEntries(walk, folder, QString());
+            }
         }
         SingleFileDeleteCollector();
         SelectOrUnsSelectListBox(deleting, true, QStringLiteral("Selecting All Files To Delete In List ..."),
@@ -465,6 +506,7 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
     }
     if (listsChanged) listsChanged();
     services_.RemoveDirectory(tempFolder);
+    walk_.reset();
     running_ = false;
     stopRequested = false;
     return outcome;

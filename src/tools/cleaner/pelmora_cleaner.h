@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,7 @@ CleanerConverterSwitches& cleanerConverterSwitches();
 struct CleanerListedFile {
     QString name;
     double length = 0;
+    bool undecodable = false; // its name on the disk is no valid UTF-8: never deleted by `name`
 };
 std::vector<CleanerListedFile> cleanerFolderFiles(const deletion::Folder& folder, const QString& pattern,
                                                   const CleanerSettings& s);
@@ -135,20 +137,24 @@ private:
     struct Target {
         deletion::Folder folder;
         QString relative;
+        bool file = false; // a file or a link to one when it was listed
     };
     void addToDeleting(const QString& path, double length, const Target& target);
     // The entry when it is a file (or a link to one) reached inside its chosen folder; otherwise
     // nothing, and the skip is logged, unless the way to it is refused (`wayRefused`).
     std::optional<deletion::Entry> existingFile(const Target& target, const QString& path, bool& wayRefused);
-    void CollectSubFolderEntries(const deletion::Folder& dir, const QString& shown,
-                                 const deletion::Folder& top, const QString& below);
+    // The entries below the folder `below` ("" or "sub/") of the walk's top, shown under `shown`.
+    void CollectSubFolderEntries(deletion::Walk& walk, const QString& shown, const QString& below);
+    // The walk through the chosen folder of a target, kept while the targets follow one another.
+    deletion::Walk& walkFor(const Target& target);
+    void reportUndecodable(const QString& path);
     void SingleFileDeleteCollector();
     bool applyConfirmation();
     void saveConfirmation() const;
     bool askBeforeDeleting();
     void excludeFilterEntries();
     void deletePass();
-    void DeleteOneFile(int index, QString& problem);
+    deletion::Removal DeleteOneFile(int index, QString& problem);
     bool refuseEntry(const QString& text, bool fileEntry);
 
     CentralCalculation& cc_;
@@ -156,4 +162,5 @@ private:
     bool running_ = false;
     bool recurse_ = false;
     std::vector<Target> targets_; // one per entry of the deleting list
+    std::unique_ptr<deletion::Walk> walk_;
 };

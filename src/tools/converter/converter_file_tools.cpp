@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/vbtext.h"
 #include "tools/converter/converter_engine.h"
 #include <QDir>
 #include <QFile>
@@ -26,16 +27,32 @@ QString deleteFolderKey(const QString& folder) {
 }
 
 // The files of an opened folder that emptying it deletes: every entry but a folder or a link to
-// one, in the order of their names.
-QStringList filesOf(const deletion::Folder& folder) {
+// one, in the order of their names. A name that is no valid UTF-8 would name another file: it is
+// left out, in `undecodable`.
+QStringList filesOf(const deletion::Folder& folder, QStringList* undecodable = nullptr) {
     QStringList names;
-    for (const deletion::Entry& e : folder.entries())
-        if (!e.isFolder() && !e.leadsToFolder()) names << e.name;
+    for (const deletion::Entry& e : folder.entries()) {
+        if (e.isFolder() || e.leadsToFolder()) continue;
+        if (!e.undecodable)
+            names << e.name;
+        else if (undecodable)
+            *undecodable << e.name;
+    }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int r = a.compare(b, Qt::CaseInsensitive);
         return r != 0 ? r < 0 : a < b;
     });
     return names;
+}
+QString keptUndecodableText(const QString& folder, const QString& name) {
+    const QString f = deletion::localPath(folder);
+    return QStringLiteral("File Kept, Its Name Is Not Valid UTF-8 : ") + (f.endsWith('/') ? f : f + '/') +
+           name;
+}
+
+QString deletedForGoodText(double files) {
+    return QStringLiteral("The Desktop's Trash Could Not Be Used,") + vb::str(files) +
+           QStringLiteral(" File(s) Were Deleted For Good");
 }
 } // namespace
 
@@ -175,7 +192,13 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
             refusal, services.ErrorBeepOnOff);
         return false;
     }
-    const QStringList files = filesOf(opened);
+    QStringList undecodable;
+    const QStringList files = filesOf(opened, &undecodable);
+    for (const QString& name : undecodable) {
+        const QString text = keptUndecodableText(RefFolderToDelete, name);
+        services.UM(text);
+        cc.CCMessage(text, 0, 0);
+    }
     if (files.isEmpty()) {
         services.errorBeep();
         return false;
@@ -202,12 +225,18 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
         rememberUnattendedFolder(RefFolderToDelete);
     }
     services.UM(RefUserMessage);
+    double forGood = 0;
     for (const QString& name : files) {
         const deletion::Removal removal = deletion::removeInside(opened, name, trashFile);
         if (removal != deletion::Removal::Trashed && removal != deletion::Removal::Removed) {
             services.errorBeep();
             break;
         }
+        if (removal == deletion::Removal::Removed) forGood += 1;
+    }
+    if (forGood > 0) {
+        services.UM(deletedForGoodText(forGood));
+        cc.CCMessage(deletedForGoodText(forGood), 0, 0);
     }
     return true;
 }
@@ -278,10 +307,20 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
                                       QStringLiteral(" Holds A Backslash In A Name")
                                 : deleteRefusal(box.folder(), opened);
     if (!refusal.isEmpty()) return refuse(services, refusal, services.ErrorBeepOnOff);
+    // A name that is no valid UTF-8 reads as another file's name: such a file is neither counted
+    // nor deleted, and neither is a file its name reads as.
+    QStringList undecodable;
+    filesOf(opened, &undecodable);
     const int n = box.listCount();
+    const QStringList listed = box.names();
     std::vector<bool> doomed(static_cast<size_t>(n));
+    std::vector<bool> kept(static_cast<size_t>(n));
     int doomedCount = 0;
     for (int k = 0; k < n; ++k) {
+        if (k < listed.size() && undecodable.contains(listed[k])) {
+            kept[static_cast<size_t>(k)] = true;
+            continue;
+        }
         double lines = 0;
         // A file too large to be a price file is not counted, and kept.
         const platform::FileRead counted = QuickCheckHowMuchDataLines(box.filePath(k), lines);
@@ -301,11 +340,14 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
     }
     services.UM(QStringLiteral("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria"));
     const QStringList names = box.names();
-    double deleted = 0, passed = 0;
+    double deleted = 0, passed = 0, forGood = 0;
     for (int k = 1; k <= n; ++k) {
         box.select(k - 1);
-        if (doomed[static_cast<size_t>(k - 1)]) {
+        if (kept[static_cast<size_t>(k - 1)]) {
+            services.UM(keptUndecodableText(box.folder(), names[k - 1]));
+        } else if (doomed[static_cast<size_t>(k - 1)]) {
             const deletion::Removal removal = deletion::removeInside(opened, names[k - 1], trashFile);
+            if (removal == deletion::Removal::Removed) forGood += 1;
             if (removal == deletion::Removal::Trashed || removal == deletion::Removal::Removed) {
                 ++deleted;
                 lblFilesDeleted = QStringLiteral("Files Deleted : ") + vb::str(deleted);
@@ -322,6 +364,7 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
     }
     box.refresh();
     refreshView();
+    if (forGood > 0) services.UM(deletedForGoodText(forGood));
     services.UM(
         QStringLiteral("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria, Completed"));
 }

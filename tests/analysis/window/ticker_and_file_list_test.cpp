@@ -233,13 +233,14 @@ TEST_F(FileList, FollowsTheFolderOfTheSettingWhenItExists) {
 
 // ---- Delete key ----
 
-// The desktop's trash of these tests lies in their own folder.
+// The desktop's trash of these tests lies in their own folder, outside the program folder (no
+// trash is made inside a folder kept from deleting).
 class DeleteKey : public WindowTest {
 protected:
     DeleteKey()
         : savedDataHome(qgetenv("XDG_DATA_HOME")), hadDataHome(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
-        QDir().mkpath(folder.path() + "/desktop-data");
-        qputenv("XDG_DATA_HOME", (folder.path() + "/desktop-data").toLocal8Bit());
+        QDir().mkpath(desktop.path() + "/desktop-data");
+        qputenv("XDG_DATA_HOME", (desktop.path() + "/desktop-data").toLocal8Bit());
     }
     ~DeleteKey() override {
         if (hadDataHome)
@@ -247,7 +248,10 @@ protected:
         else
             qunsetenv("XDG_DATA_HOME");
     }
-    QString trashed(const QString& name) const { return folder.path() + "/desktop-data/Trash/files/" + name; }
+    QString trashed(const QString& name) const {
+        return desktop.path() + "/desktop-data/Trash/files/" + name;
+    }
+    QTemporaryDir desktop;
     const QByteArray savedDataHome;
     const bool hadDataHome;
 

@@ -17,7 +17,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void touch(const QString& path, const QByteArray& bytes = "data") {
@@ -578,6 +581,206 @@ TEST_F(CleanerTest, SettingsFileAndHistoricLog) {
     EXPECT_EQ(cleaner.settings.CleanAllSubFolders, 0);
     EXPECT_EQ(cleaner.settings.KissVSCMode, 0);
     EXPECT_EQ(cleaner.settings.PatternFileListBoxCleaner, "*.tmp");
+}
+
+// A folder of the price folder shown by a second mount: refused as a chosen folder and as the
+// folder of a single file, and a clean of a folder holding such a mount does not enter it.
+TEST_F(CleanerTest, AFolderOfThePriceFolderShownByASecondMountIsNeitherTakenNorEntered) {
+    touch(at("prices/inner/AAA.csv"), "AAA");
+    touch(at("A/a1.csv"));
+    QDir().mkpath(at("A/S"));
+    QDir().mkpath(at("other"));
+    deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
+    const ScopedBindMount other(at("prices/inner"), at("other"));
+    if (!other.mounted()) GTEST_SKIP() << other.skipReason();
+    ASSERT_FALSE(cleaner.addFolder(at("other")));
+    EXPECT_EQ(messages.last(),
+              "Folder Refused, It Is, Holds Or Lies In A Price-Data Folder : " + at("other"));
+    EXPECT_FALSE(cleaner.addListEntry(cleaner.singleFiles, at("other/AAA.csv")));
+
+    const ScopedBindMount inside(at("prices/inner"), at("A/S"));
+    ASSERT_TRUE(inside.mounted());
+    ASSERT_TRUE(cleaner.addFolder(at("A")));
+    cleaner.folders.setTick(0, true);
+    cleaner.folders.append(at("other"));
+    cleaner.folders.setTick(1, true);
+    cleaner.recursionConfirmedThisSession = true;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_EQ(readAll(at("prices/inner/AAA.csv")), "AAA");
+    EXPECT_FALSE(QFile::exists(at("A/a1.csv")));
+    EXPECT_EQ(cleaner.itemsDeleted, 1);
+    EXPECT_TRUE(
+        messages.contains("Sub-Folder Not Cleaned, It Is Or Shows A Protected Folder : " + at("A/S/")));
+}
+
+// The price folder exchanged with the chosen folder between Add and Clean (one rename by another
+// program): the price folder now at the chosen path keeps its files.
+TEST_F(CleanerTest, APriceFolderExchangedWithTheChosenFolderKeepsItsFiles) {
+    touch(at("prices/AAA.csv"), "AAA");
+    touch(at("prices/sub/BBB.csv"), "BBB");
+    touch(at("A/a1.csv"), "a");
+    touch(at("B/b1.csv"), "b");
+    deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
+    ASSERT_TRUE(cleaner.addFolder(at("A")));
+    ASSERT_TRUE(cleaner.addFolder(at("B")));
+    cleaner.folders.tickAll(true);
+    ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(at("prices")).constData(), AT_FDCWD,
+                          QFile::encodeName(at("A")).constData(), RENAME_EXCHANGE),
+              0);
+    cleaner.recursionConfirmedThisSession = true;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_EQ(readAll(at("A/AAA.csv")), "AAA");
+    EXPECT_EQ(readAll(at("A/sub/BBB.csv")), "BBB");
+    // While the price folder's path leads to another folder, no folder is cleaned.
+    EXPECT_EQ(readAll(at("B/b1.csv")), "b");
+    EXPECT_EQ(readAll(at("prices/a1.csv")), "a");
+    EXPECT_EQ(cleaner.itemsDeleted, 0);
+    EXPECT_TRUE(
+        messages.contains("Folder Refused, It Is, Holds Or Lies In A Price-Data Folder : " + at("A")));
+}
+
+// Names that are no valid UTF-8: a chosen folder so named is refused (its name reads as its
+// sibling's), and such a file in a chosen folder is kept with a message, while the file whose name
+// it reads as goes.
+TEST_F(CleanerTest, NamesThatAreNoValidUtf8AreNeverTakenForOtherNames) {
+    const QByteArray base = QFile::encodeName(work.path());
+    const QByteArray replacement = "\xef\xbf\xbd";
+    ASSERT_EQ(::mkdir(base + "/inv\xff", 0700), 0);
+    touch(QFile::decodeName(base + "/inv" + replacement + "/sibling.csv"), "sibling");
+    const QString chosen = QFile::decodeName(base + "/inv\xff");
+    EXPECT_FALSE(cleaner.addFolder(chosen));
+    EXPECT_EQ(messages.last(), "Folder Refused, It Holds A Name That Is Not Valid UTF-8 : " + chosen);
+
+    touch(at("A/plain.csv"));
+    touch(QFile::decodeName(base + "/A/x" + replacement + ".csv"), "decodable");
+    const int fd = ::open(base + "/A/x\xff.csv", O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ::mkdir(base + "/A/S", 0700);
+    const int deep = ::open(base + "/A/S/y\xff.csv", O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(deep, 0);
+    ::close(deep);
+    ASSERT_TRUE(cleaner.addFolder(at("A")));
+    cleaner.folders.setTick(0, true);
+    cleaner.folders.append(chosen); // reached the list another way
+    cleaner.folders.setTick(1, true);
+    cleaner.recursionConfirmedThisSession = true;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_EQ(readAll(QFile::decodeName(base + "/inv" + replacement + "/sibling.csv")), "sibling");
+    EXPECT_FALSE(QFile::exists(at("A/plain.csv")));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(base + "/A/x" + replacement + ".csv")));
+    struct stat st {};
+    EXPECT_EQ(::stat(base + "/A/x\xff.csv", &st), 0);
+    EXPECT_EQ(::stat(base + "/A/S/y\xff.csv", &st), 0);
+    EXPECT_EQ(cleaner.itemsDeleted, 2);
+    const QString x = at("A/x") + QChar(0xFFFD) + ".csv";
+    EXPECT_TRUE(messages.contains("File Kept, Its Name Is Not Valid UTF-8 : " + x));
+    EXPECT_TRUE(messages.contains("File Kept, Its Name Is Not Valid UTF-8 : " + at("A/S/y") + QChar(0xFFFD) +
+                                  ".csv"));
+    EXPECT_TRUE(cleaner.problems.contains(x));
+    // Removed by their own bytes: a removal by name would miss them.
+    ::unlink(base + "/A/x\xff.csv");
+    ::unlink(base + "/A/S/y\xff.csv");
+    ::rmdir(base + "/inv\xff");
+}
+
+// A deep tree under a low limit of open files: every file goes, one folder open at a time.
+TEST_F(CleanerTest, ADeepTreeIsCleanedWholeUnderALowOpenFileLimit) {
+    constexpr int kDepth = 400;
+    QString dirs = at("A");
+    for (int i = 0; i < kDepth; ++i)
+        dirs += "/d";
+    QDir().mkpath(dirs);
+    QString below = at("A");
+    for (int i = 0; i < kDepth; ++i) {
+        below += "/d";
+        writeAll(below + "/f.csv", "f");
+    }
+    ASSERT_TRUE(cleaner.addFolder(at("A")));
+    cleaner.folders.setTick(0, true);
+    cleaner.recursionConfirmedThisSession = true;
+    dialogs.answer(MsgAnswer::Yes);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int free = ::dup(0);
+    ASSERT_GE(free, 0);
+    ::close(free);
+    struct rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(free + 32);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(cleaner.itemsDeleted, kDepth);
+    EXPECT_TRUE(cleaner.problems.isEmpty()) << cleaner.problems.first().toStdString();
+    EXPECT_FALSE(QFile::exists(below + "/f.csv"));
+    EXPECT_EQ(dialogs.calls().back().text,
+              "pelmoraCleaner will delete 400 file(s) in 400 folder(s). Delete them now?");
+    EXPECT_EQ(messages.last(), "pelmoraCleaner - Process Completed");
+}
+
+// A trash that cannot be used: the files go for good and the run says so once, with their count;
+// nothing reaches what a planted link names, and no trash is made inside a price folder.
+TEST_F(CleanerTest, WhenTheTrashCannotBeUsedTheRunSaysHowManyFilesWentForGood) {
+    QTemporaryDir elsewhere;
+    touch(at("prices/AAA.csv"), "AAA");
+    deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
+    cleaner.removeFile = platform::moveToTrashAt;
+    const auto link = [](const QString& target, const QString& at) {
+        QDir().mkpath(QFileInfo(at).absolutePath());
+        return QFile::link(target, at);
+    };
+    struct Case {
+        const char* plant;
+        std::function<bool(const QString& dataHome)> make;
+        QString dataHome; // the data home used; the planted folder otherwise
+    };
+    const Case cases[] = {
+        {"trash a link", [&](const QString& h) { return link(elsewhere.path(), h + "/Trash"); }, {}},
+        {"trash a file",
+         [](const QString& h) {
+             touch(h + "/Trash", "file");
+             return true;
+         },
+         {}},
+        {"files a link", [&](const QString& h) { return link(elsewhere.path(), h + "/Trash/files"); }, {}},
+        {"info a file",
+         [](const QString& h) {
+             touch(h + "/Trash/info", "file");
+             return true;
+         },
+         {}},
+        {"data home a link into the price folder",
+         [&](const QString& h) { return link(at("prices"), h + "/share"); }, "share"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        QTemporaryDir desktop;
+        ASSERT_TRUE(c.make(desktop.path())) << c.plant;
+        const ScopedEnvironment dataHome(
+            "XDG_DATA_HOME", c.dataHome.isEmpty() ? desktop.path() : desktop.path() + "/" + c.dataHome);
+        const QString chosen = at("A" + QString::number(++n));
+        touch(chosen + "/a1.csv");
+        touch(chosen + "/a2.csv");
+        cleaner.folders.clear();
+        ASSERT_TRUE(cleaner.addFolder(chosen));
+        cleaner.folders.setTick(0, true);
+        messages.clear();
+        dialogs.answer(MsgAnswer::Yes);
+        cleaner.cmdExecuteFolderToCleanList_Click();
+        EXPECT_FALSE(QFile::exists(chosen + "/a1.csv")) << c.plant;
+        EXPECT_EQ(messages.count("The Desktop's Trash Could Not Be Used, 2 File(s) Were Deleted For Good"), 1)
+            << c.plant;
+        EXPECT_EQ(messages.count("Item Deleted From Deleting List : " + chosen + "/a1.csv"), 1) << c.plant;
+        EXPECT_EQ(messages.last(), "pelmoraCleaner - Process Completed");
+        EXPECT_EQ(cleaner.itemsDeleted, 2) << c.plant;
+        EXPECT_TRUE(QDir(elsewhere.path()).isEmpty()) << c.plant;
+        EXPECT_EQ(QDir(at("prices")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"AAA.csv"})
+            << c.plant;
+    }
 }
 
 class CleanerWindow : public ProgramFolderTest {

@@ -5,6 +5,9 @@
 #include "second_process.h"
 #include <QFileInfo>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -198,6 +201,65 @@ TEST_F(ConverterFileToolsTest, BothDeletingToolsKnowAFolderSeenThroughASecondMou
     EXPECT_EQ(filesIn(prices).size(), 2);
     EXPECT_TRUE(QFile::exists(work.path() + "/data/beside.csv"));
     EXPECT_TRUE(trashed.isEmpty());
+}
+
+// A folder inside the price folder shown by a second mount is refused by both tools.
+TEST_F(ConverterFileToolsTest, BothDeletingToolsRefuseAFolderOfThePriceFolderShownByASecondMount) {
+    const QString prices = filled("prices", 1);
+    const QString inner = filled("prices/inner", 2);
+    deletion::setPriceDataFolders([prices] { return QStringList{prices}; });
+    settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100; // every file would go
+    const QString other = folder("other");
+    const ScopedBindMount mount(inner, other);
+    if (!mount.mounted()) GTEST_SKIP() << mount.skipReason();
+    dialogs.answer(MsgAnswer::Yes);
+    EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, other, "Deleting"));
+    EXPECT_TRUE(services.userMessage().endsWith("Is, Holds Or Lies In A Price-Data Folder"))
+        << services.userMessage().toStdString();
+    settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = other;
+    engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(other);
+    dialogs.answer(MsgAnswer::Yes);
+    engine.DeleteFilesByPeriodCount();
+    EXPECT_TRUE(services.userMessage().endsWith("Is, Holds Or Lies In A Price-Data Folder"))
+        << services.userMessage().toStdString();
+    EXPECT_EQ(filesIn(inner).size(), 2);
+    EXPECT_TRUE(trashed.isEmpty());
+}
+
+// The price folder exchanged with the chosen folder (one rename by another program) before the
+// click: the price folder now at the chosen path keeps its files.
+TEST_F(ConverterFileToolsTest, EmptyingAFolderExchangedWithThePriceFolderKeepsThePriceFiles) {
+    const QString prices = filled("prices", 2);
+    deletion::setPriceDataFolders([prices] { return QStringList{prices}; });
+    const QString target = filled("target", 3);
+    ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(work.path() + "/prices").constData(), AT_FDCWD,
+                          QFile::encodeName(work.path() + "/target").constData(), RENAME_EXCHANGE),
+              0);
+    dialogs.answer(MsgAnswer::Yes);
+    EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, target, "Deleting"));
+    EXPECT_EQ(filesIn(target).size(), 2);
+    EXPECT_EQ(filesIn(prices).size(), 3);
+    EXPECT_TRUE(trashed.isEmpty());
+}
+
+// A file whose name is no valid UTF-8 is kept with a message; the file whose name it reads as is
+// emptied once, as itself.
+TEST_F(ConverterFileToolsTest, EmptyingAFolderKeepsAFileWhoseNameIsNoValidUtf8) {
+    const QString target = filled("target", 1);
+    const QByteArray raw = QFile::encodeName(target) + "x\xff.csv";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    writeAll(QFile::decodeName(QFile::encodeName(target) + "x\xef\xbf\xbd.csv"), "reads alike");
+    dialogs.answer(MsgAnswer::Yes);
+    EXPECT_TRUE(engine.DeleteAllFilesInFolder(1, target, "Deleting"));
+    EXPECT_EQ(trashed.size(), 2);
+    EXPECT_TRUE(dialogs.calls().back().text.startsWith("2 Files Will Be Deleted In "));
+    struct stat st {};
+    EXPECT_EQ(::stat(raw.constData(), &st), 0);
+    EXPECT_TRUE(cc.logText().contains("File Kept, Its Name Is Not Valid UTF-8 : " + target + "x" +
+                                      QChar(0xFFFD) + ".csv"));
+    ::unlink(raw.constData());
 }
 
 // The folder swapped for a link to the price folder right after its check: each tool empties
