@@ -110,12 +110,17 @@ void MarketViewer::Import() {
     // Events go through after every row, so the window answers; only a close of the window stops
     // the import (Stop Process stays disabled), and the rows read so far stay.
     bool stopped = false;
+    bool cut = false;
     StopProcessFlag = 0;
     while (!stopped && items.next(item)) {
         if (item == "<CR>") {
             col = 0;
             cc.ADD(row, 1);
-            if (row >= kMaxGridFileRows) break; // the rows a grid takes; the rest is cut off
+            if (row >= kMaxGridFileRows) {
+                // The rows a grid takes; whatever follows is cut off, and the message says so.
+                cut = items.next(item);
+                break;
+            }
             if (row >= grid.rows()) grid.setRows(grid.rows() + 10);
             pumpEvents();
             stopped = StopProcessFlag == -1;
@@ -129,8 +134,14 @@ void MarketViewer::Import() {
     grid.setRows(std::max(static_cast<int>(row), 1));
     grid.endUpdate();
     setRunning(false, false);
-    MarketViewerMessage(stopped ? QStringLiteral("Import Data, Process Aborted")
-                                : QStringLiteral("Import Data, Process Completed"));
+    if (stopped)
+        MarketViewerMessage(QStringLiteral("Import Data, Process Aborted"));
+    else if (cut)
+        MarketViewerMessage("Import Data, Process Cut Off. The file holds more than" +
+                            vb::str(kMaxGridFileRows) + " rows; rows after row" + vb::str(kMaxGridFileRows) +
+                            " not imported");
+    else
+        MarketViewerMessage(QStringLiteral("Import Data, Process Completed"));
 }
 
 void MarketViewer::rankLoop(bool reset) {

@@ -51,6 +51,27 @@ TEST_F(MarketViewerGridTest, ExportThenImportGivesTheRowsBack) {
     EXPECT_EQ(viewer.grid.cols(), kMarketViewerColumns);
 }
 
+TEST_F(MarketViewerGridTest, AnImportCutAtTheRowsAGridTakesSaysSo) {
+    QByteArray many = "Symbol,Date,<CR>\r\n";
+    for (int i = 1; i <= kMaxGridFileRows; ++i)
+        many += "R" + QByteArray::number(i) + ".csv,<CR>\r\n";
+    writeAll(file("many.csv"), many);
+    viewer.settings.importFileName = file("many.csv");
+    viewer.Import();
+    ASSERT_EQ(viewer.grid.rows(), kMaxGridFileRows);
+    EXPECT_EQ(viewer.grid.text(kMaxGridFileRows - 1, 0), "R99999.csv");
+    EXPECT_EQ(viewer.message,
+              "Import Data, Process Cut Off. The file holds more than 100000 rows; rows after "
+              "row 100000 not imported");
+    // Exactly as many rows as a grid takes is no cut.
+    many.truncate(many.lastIndexOf("R100000.csv,"));
+    writeAll(file("full.csv"), many);
+    viewer.settings.importFileName = file("full.csv");
+    viewer.Import();
+    EXPECT_EQ(viewer.grid.rows(), kMaxGridFileRows);
+    EXPECT_EQ(viewer.message, "Import Data, Process Completed");
+}
+
 TEST_F(MarketViewerGridTest, ImportCutsCellsAfterTheLastRowEnd) {
     writeAll(file("in.csv"), "Symbol,Date,<CR>\r\nA.csv,x,<CR>\r\nB.csv,y,\r\n");
     viewer.settings.importFileName = file("in.csv");
