@@ -6,6 +6,7 @@
 #include "platform/forms.h"
 #include "platform/large_pages.h"
 #include "platform/vbtext.h"
+#include "weekday_price_file.h"
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -48,20 +49,12 @@ inline QTemporaryDir& folder() {
     return dir;
 }
 
-// A price file of `days` weekday bars from 5 January 1925 at `path`, one line a bar: "BENCH,D,",
-// the date, what fields(i) gives for bar i (counted from 1: the comma-led prices and volume), ",0".
-template <class Fields> void writeWeekdayBarsFile(const QString& path, int days, Fields fields) {
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(days) * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= days; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1();
-        out += fields(i);
-        out += ",0\r\n";
-        day += 1;
-    }
+// A price file at `path` of `days` weekday bars of `symbol` from `first` on (5 January 1925 unless
+// given), bar(i) giving the prices of bar i (from 1), written as the tests write theirs.
+inline void writeWeekdayBarsFile(const QString& path, int days, PriceDigits digits, const BarOfDay& bar,
+                                 const QByteArray& symbol = "BENCH",
+                                 vb::DateSerial first = vb::dateSerial(1925, 1, 5)) {
+    const QByteArray out = weekdayPriceFile(symbol, weekdaysFrom(first, days), digits, bar);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.write(out);

@@ -1,6 +1,7 @@
 // The channel families over one 25,000-day price series, drawing off where the family lets it: each
 // family's indicator computation, each of its trading systems (signals and evaluation), and one whole
 // run of the main control chain with every built family and its systems switched on.
+#include "analysis/control/family_switches.h"
 #include "analysis/control/main_control.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/bollinger_band.h"
@@ -197,59 +198,19 @@ QString dataFolder() {
 }
 
 void writePriceFile() {
-    bench::writeWeekdayBarsFile(dataFolder() + "A.csv", kDays, [](int i) {
+    bench::writeWeekdayBarsFile(dataFolder() + "A.csv", kDays, PriceDigits::AsGiven, [](int i) {
         const double c = vb::roundHalfEven(closeOf(i), 2);
-        return "," + vb::cstr(c - 0.1).toLatin1() + "," + vb::cstr(c + 0.5).toLatin1() + "," +
-               vb::cstr(c - 0.5).toLatin1() + "," + vb::cstr(c).toLatin1() + ",100000";
+        return PriceBar{c - 0.1, c + 0.5, c - 0.5, c, 100000};
     });
 }
 
-// Every family built so far, chart part and systems on.
+// Every family switch on, chart parts and systems.
 void BM_WholeAnalysisEveryFamilyOn(benchmark::State& state) {
     frmZZMainframe& mf = Forms::get<frmZZMainframe>();
     mf.HistoricDataFolderVSQT = dataFolder();
     mf.PeriodenToAnalyseOnOff = 0;
     mf.aFileName = "A.csv";
-    mf.MovingAvergeSimpleChartIndicatorOnOff = 1;
-    mf.SMAStaticTradingSystemOnOff = 1;
-    mf.TypicalPriceChartIndicatorOnOff = 1;
-    mf.ChannelAnalyseByTovrinChartIndicatorOnOff = 1;
-    mf.ChannelTVC1OnOff = 1;
-    mf.ChannelTVCStaticTradingSystemtOnOff = 1;
-    mf.TBC1Calculate = 1;
-    mf.TBCSTSOnOff = 1;
-    mf.TovrinscherAngleOfDirectionChartIndicatorOnOff = 1;
-    mf.BollingerBandChartIndicatorOnOff = 1;
-    mf.BollingerBandSTSOnOff = 1;
-    mf.CeMAWChannel1ChartIndicatorOnOff = 1;
-    mf.CeMAWChannelStaticTradingSystemOnOff = 1;
-    mf.KeltnerChannelOnOff = 1;
-    mf.WMAChannelChartIndicatorOnOff = 1;
-    mf.WMACStaticTradingSystemOnOff = 1;
-    mf.PivotPointChartIndicatorOnOff = 1;
-    mf.PivotPointStaticTradingSystemOnOff = 1;
-    // The momentum and oscillator families.
-    for (int16_t* on : {&mf.KSTOnOff,
-                        &mf.KSTStaticTradingSignalsOnOff,
-                        &mf.RateOfChangeChartIndicatorOnOff,
-                        &mf.SelvanChartIndicatorOnOff,
-                        &mf.SelvanSTSOnOff,
-                        &mf.DeltaOnOff,
-                        &mf.DeltaSTSOnOff,
-                        &mf.TrixChartIndicatorOnOff,
-                        &mf.TrixSTSOnOff,
-                        &mf.ValueChartChartIndicatorOnOff,
-                        &mf.RelativeStrenghIndexChartIndicatorOnOff,
-                        &mf.RSIStaticTradingSystemOnOff,
-                        &mf.SmoothedRelativeStrengthIndexOnOff,
-                        &mf.SRSIStaticTradingSystemOnOff,
-                        &mf.ChandeMomentumChartIndicatorOnOff,
-                        &mf.CMStaticTradingSystemOnOff,
-                        &mf.StochaistikChartIndicatorOnOff,
-                        &mf.WilliamsRChartIndiactorOnOff,
-                        &mf.RelativeVigorIndexOnOff,
-                        &mf.RVIStaticTradingSystemOnOff})
-        *on = 1;
+    mainframe::setEveryFamilySwitch(mf, true);
     for (auto _ : state)
         mainframe::MainControl(mf);
     if (mf.AnalysisCompleteFlag != -1 || mf.PeriodenCounter != kDays) state.SkipWithError("run incomplete");

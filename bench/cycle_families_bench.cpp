@@ -1,10 +1,11 @@
 // The cycle studies over a 25,000-day price file with their drawing off: each study's computation,
 // the MESA average's four systems (signals + evaluation, run although nothing dispatches them),
-// and the whole analysis of the file with these studies switched on, then with every family built
-// so far. The FFT channel transforms at most 16,384 days; on the 25,000-day file it reports its
+// and the whole analysis of the file with these studies switched on, then with every family
+// switch on. The FFT channel transforms at most 16,384 days; on the 25,000-day file it reports its
 // error at once, so it is also measured with the file cut to 16,384 days, to 2,500 days (a
 // typical file of a GO for all) and to 300 days (the newest days a GO for all shows by default). The
 // transform alone is measured in each instruction-set version.
+#include "analysis/control/family_switches.h"
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/research/dominant_cycle.h"
@@ -201,9 +202,10 @@ void BM_SquelchIndicator(benchmark::State& state) {
 BENCHMARK(BM_SquelchIndicator)->Unit(benchmark::kMillisecond);
 
 // The whole analysis of the file again with the studies of this folder on (drawing off), then
-// with every family built so far switched on as well.
+// with every family switch on as well.
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
+    mainframe::setEveryFamilySwitch(mf, everyFamily);
     for (int16_t* on :
          {&mf.MAMAChartIndicatorOnOff, &mf.FFTChannelOnOff, &mf.CycleFFTSummiertOnOff,
           &mf.IQIFMChartIndicatorOnOff, &mf.MeasureCyclePeriodOnOff, &mf.SquelchByEhlersChartIndicatorOnOff})
@@ -213,18 +215,6 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
           &mf.DrawSquelchOnOff, &mf.DrawSquelchMedianOnOff, &mf.DrawSquelchTrendModeBinaryIndexOnOff,
           &mf.DrawSquelchInTrendThresholdOnOff, &mf.DrawSquelchNoTrendThresholdOnOff})
         *off = 0;
-    if (everyFamily) {
-        // Every family switch of the settings table on, every drawing switch of a family off;
-        // the families not built yet pass unnoticed.
-        for (const mainframe::VariableInfo& v : mainframe::variableTable()) {
-            const QString member = QString::fromLatin1(v.member);
-            if (v.group != mainframe::SettingGroup::IndicatorSettings ||
-                v.type != mainframe::VarType::Integer || !member.endsWith("OnOff"))
-                continue;
-            const bool drawing = member.contains("Draw") || member.contains("Paint");
-            *mainframe::variableRef(mf, v.id).integer = drawing ? 0 : 1;
-        }
-    }
     bench::runWholeAnalysis(state, mf, kDays);
 }
 [[maybe_unused]] const bool kWholeAnalysisRegistered =

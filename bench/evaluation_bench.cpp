@@ -338,23 +338,14 @@ QString goForAllFolder() {
     static const QString path = [] {
         const QString dir = bench::folder().path() + "/goforall/";
         QDir().mkpath(dir);
-        for (int f = 0; f < 500; ++f) {
-            QByteArray out;
-            out.reserve(2500 * 64);
-            vb::DateSerial day = vb::dateSerial(2000, 1, 3);
-            for (int i = 1; i <= 2500; ++i) {
-                while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-                    day += 1;
-                const double c = vb::roundHalfEven(wavyClose(i, f * 0.37), 2);
-                out += "S" + QByteArray::number(f) + ",D," + vb::formatDate(day, "yyyymmdd").toLatin1() +
-                       "," + vb::cstr(c - 0.3).toLatin1() + "," + vb::cstr(c + 1).toLatin1() + "," +
-                       vb::cstr(c - 1).toLatin1() + "," + vb::cstr(c).toLatin1() + "," +
-                       QByteArray::number(1000 + i) + ",0\r\n";
-                day += 1;
-            }
-            QFile file(dir + QString("F%1.csv").arg(f, 3, 10, QChar('0')));
-            if (file.open(QIODevice::WriteOnly)) file.write(out);
-        }
+        for (int f = 0; f < 500; ++f)
+            bench::writeWeekdayBarsFile(
+                dir + QString("F%1.csv").arg(f, 3, 10, QChar('0')), 2500, PriceDigits::AsGiven,
+                [f](int i) {
+                    const double c = vb::roundHalfEven(wavyClose(i, f * 0.37), 2);
+                    return PriceBar{c - 0.3, c + 1, c - 1, c, 1000.0 + i};
+                },
+                "S" + QByteArray::number(f), vb::dateSerial(2000, 1, 3));
         return dir;
     }();
     return path;

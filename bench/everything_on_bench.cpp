@@ -125,16 +125,13 @@ QString longFolder() {
 void writeRandomWalkFile(const QString& path, int days, uint32_t seed) {
     bench::Lcg next(seed);
     double close = 40 + 20 * next();
-    bench::writeWeekdayBarsFile(path, days, [&](int i) {
+    bench::writeWeekdayBarsFile(path, days, PriceDigits::Cents, [&](int i) {
         const double drift = 0.35 * std::sin(i / 17.0) + 0.2 * std::sin(i / 5.3);
         close = std::max(1.0, close + drift + (next() - 0.5) * 1.2);
         const double open = std::max(0.5, close + (next() - 0.5) * 0.8);
         const double high = std::max(open, close) + next() * 0.6;
         const double low = std::max(0.1, std::min(open, close) - next() * 0.6);
-        QByteArray fields;
-        for (double v : {open, high, low, close})
-            fields += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        return fields + "," + vb::cstr(1000 + std::floor(next() * 90000)).toLatin1();
+        return PriceBar{open, high, low, close, 1000 + std::floor(next() * 90000)};
     });
 }
 

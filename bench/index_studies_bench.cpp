@@ -1,7 +1,7 @@
 // The index studies over a 25,000-day price file with their drawing switches off: each study's
 // computation (with its result line where it writes one), the high-to-low system (signals +
 // evaluation), the master index button over that file, and the whole analysis of the file with
-// these studies on, then with every family built so far on as well.
+// these studies on, then with every family switch on as well.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/volume/candle_stick_ratio.h"
@@ -31,14 +31,12 @@ QString dataFolder() {
 
 // Weekday bars whose ranges breathe and whose closes swing in several waves.
 void writePriceFile() {
-    bench::writeWeekdayBarsFile(dataFolder() + "A.csv", kDays, [](int i) {
+    bench::writeWeekdayBarsFile(dataFolder() + "A.csv", kDays, PriceDigits::Cents, [](int i) {
         const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 4 * std::sin(i / 1.9);
         const double open = close - 1.5 * std::sin(i * 1.7);
         const double half = 0.8 + 0.6 * std::sin(i / 11.0) + 0.3 * std::sin(i * 0.9);
-        QByteArray fields;
-        for (double v : {open, std::max(open, close) + half, std::min(open, close) - half, close})
-            fields += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        return fields + "," + QByteArray::number(100000 + (i * 37) % 977);
+        return PriceBar{open, std::max(open, close) + half, std::min(open, close) - half, close,
+                        100000.0 + (i * 37) % 977};
     });
 }
 
@@ -140,6 +138,7 @@ BENCHMARK(BM_MasterIndexButton)->Unit(benchmark::kMillisecond);
 
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
+    mainframe::setEveryFamilySwitch(mf, everyFamily);
     for (int16_t* on :
          {&mf.PriceTimesVolumeOnOff, &mf.ChandleStickRatioChartIndicator,
           &mf.RemeetingPriceRatioIndexChartIndicatorOnOff, &mf.HighKToLowKDifferenceChartIndicatorOnOff,
@@ -150,7 +149,6 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
           &mf.DrawCSRTotalStickRatioOnOff, &mf.DrawCSROppositeDayStickRatioOnOff, &mf.DrawHLDIMAWOnOff,
           &mf.DrawHLDIMAWSSOnOff, &mf.DrawMaxUpTradingIndexOnOff, &mf.DrawMaxDwTradingIndexOnOff})
         *off = 0;
-    bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
     bench::runWholeAnalysis(state, mf, kDays);
 }
 [[maybe_unused]] const bool kWholeAnalysisRegistered =

@@ -20,12 +20,10 @@ QString dataFolder() {
 
 void writePriceFile(const QString& name) {
     double close = 100;
-    bench::writeWeekdayBarsFile(dataFolder() + name, kDays, [&close](int bar) {
+    bench::writeWeekdayBarsFile(dataFolder() + name, kDays, PriceDigits::AsGiven, [&close](int bar) {
         const int i = bar - 1; // the climb counts from 0
         close += (i % 7 < 4 ? 0.25 : -0.2);
-        return "," + vb::cstr(close - 0.1).toLatin1() + "," + vb::cstr(close + 0.5).toLatin1() + "," +
-               vb::cstr(close - 0.5).toLatin1() + "," + vb::cstr(close).toLatin1() + "," +
-               QByteArray::number(100000 + i % 977);
+        return PriceBar{close - 0.1, close + 0.5, close - 0.5, close, 100000.0 + i % 977};
     });
 }
 

@@ -1,6 +1,7 @@
 // The momentum families over a 25,000-day price file with their drawing off: each family's
 // indicator computation, its dispatched trading systems (signals + evaluation, reported per
-// system), and the whole analysis of the file with every family built so far switched on.
+// system), and the whole analysis of the file with every family switch on.
+#include "analysis/control/family_switches.h"
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/momentum/coppock.h"
@@ -33,14 +34,11 @@ QString dataFolder() {
 
 // Closes that swing in several waves, so that every system trades now and then.
 void writePriceFile(const QString& name) {
-    bench::writeWeekdayBarsFile(dataFolder() + name, kDays, [](int i) {
+    bench::writeWeekdayBarsFile(dataFolder() + name, kDays, PriceDigits::Cents, [](int i) {
         const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 3 * std::sin(i / 2.3);
         const double open = close - 0.4 * std::sin(i * 1.7);
-        QByteArray fields;
-        for (double v :
-             {open, close + 1 + 0.5 * std::sin(i * 0.9), close - 1 - 0.4 * std::cos(i * 1.3), close})
-            fields += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        return fields + "," + QByteArray::number(100000 + i % 977);
+        return PriceBar{open, close + 1 + 0.5 * std::sin(i * 0.9), close - 1 - 0.4 * std::cos(i * 1.3), close,
+                        100000.0 + i % 977};
     });
 }
 
@@ -197,9 +195,10 @@ void BM_MOMASearchTrial(benchmark::State& state) {
 BENCHMARK(BM_MOMASearchTrial)->Unit(benchmark::kMillisecond);
 
 // The whole analysis of the file again: the families of this folder with their systems, drawing
-// off; then with every family built so far switched on as well.
+// off; then with every family switch on as well.
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
+    mainframe::setEveryFamilySwitch(mf, everyFamily);
     for (int16_t* on : {&mf.KSTOnOff, &mf.KSTStaticTradingSignalsOnOff, &mf.RateOfChangeChartIndicatorOnOff,
                         &mf.SelvanChartIndicatorOnOff, &mf.SelvanSTSOnOff, &mf.DeltaOnOff, &mf.DeltaSTSOnOff,
                         &mf.TrixChartIndicatorOnOff, &mf.TrixSTSOnOff, &mf.ValueChartChartIndicatorOnOff,
@@ -211,10 +210,6 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
           &mf.DrawTovrinscheSelvanscheNettoLineSpecialSmoothedOnOff, &mf.DrawUpVolatilityMAOnOff,
           &mf.DrawDownVolatilityMAOnOff, &mf.DrawTrixHistogramOnOff})
         *off = 0;
-    const int16_t others = everyFamily ? 1 : 0;
-    mf.MovingAvergeSimpleChartIndicatorOnOff = others;
-    mf.SMAStaticTradingSystemOnOff = others;
-    mf.TypicalPriceChartIndicatorOnOff = others;
     bench::runWholeAnalysis(state, mf, kDays);
 }
 [[maybe_unused]] const bool kWholeAnalysisRegistered =

@@ -1,7 +1,8 @@
 // The oscillator families over 25,000 days with drawing off: each family's indicator computation,
 // each of its trading systems (signals and evaluation), and the whole analysis of one 25,000-day
 // price file: with the commodity channel index, oscillator by momentum, money-flow index and
-// long-sell-short oscillator switched on, and with every family built so far switched on.
+// long-sell-short oscillator switched on, and with every family switch on.
+#include "analysis/control/family_switches.h"
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
@@ -257,12 +258,10 @@ void registerRows(const char* family, std::span<const evaluation::TradingSystem<
 
 // The whole analysis of one 25,000-day file.
 void writePriceFile(const QString& path) {
-    bench::writeWeekdayBarsFile(path, kDays, [](int i) {
+    bench::writeWeekdayBarsFile(path, kDays, PriceDigits::AsGiven, [](int i) {
         const double c = vb::roundHalfEven(swingingClose(i), 2);
         const double o = vb::roundHalfEven(c - 0.4 * std::sin(i * 1.7), 2);
-        return "," + vb::cstr(o).toLatin1() + "," + vb::cstr(std::max(o, c) + 0.8).toLatin1() + "," +
-               vb::cstr(std::min(o, c) - 0.8).toLatin1() + "," + vb::cstr(c).toLatin1() + "," +
-               QByteArray::number(100000 + i % 977);
+        return PriceBar{o, std::max(o, c) + 0.8, std::min(o, c) - 0.8, c, 100000.0 + i % 977};
     });
 }
 
@@ -276,6 +275,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     mf.aFileName = "A.csv";
     mf.DrawStaticTradingSignalsOnOff = 0;
     mf.DrawEquityLineOnOff = 0;
+    mainframe::setEveryFamilySwitch(mf, everyFamily);
     // The families of this benchmark, their series lines off.
     for (int16_t* on : {&mf.CommodityChannelIndexChartIndicatorOnOff, &mf.CCIStaticTradingSystemOnOff,
                         &mf.OscillatorByMomentumChartIndicatorOnOff, &mf.OBMStaticTradingSystemOnOff,
@@ -285,39 +285,6 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     for (int16_t* off : {&mf.DrawCCIOnOff, &mf.DrawCCISpecialSmoothedOnOff, &mf.DrawOBMOnOff,
                          &mf.DrawOBMSpecialSmoothedOnOff})
         *off = 0;
-    const int16_t others = everyFamily ? 1 : 0;
-    for (int16_t* other : {&mf.MovingAvergeSimpleChartIndicatorOnOff,
-                           &mf.SMAStaticTradingSystemOnOff,
-                           &mf.TypicalPriceChartIndicatorOnOff,
-                           &mf.RelativeStrenghIndexChartIndicatorOnOff,
-                           &mf.RSIStaticTradingSystemOnOff,
-                           &mf.SmoothedRelativeStrengthIndexOnOff,
-                           &mf.SRSIStaticTradingSystemOnOff,
-                           &mf.ChandeMomentumChartIndicatorOnOff,
-                           &mf.CMStaticTradingSystemOnOff,
-                           &mf.StochaistikChartIndicatorOnOff,
-                           &mf.WilliamsRChartIndiactorOnOff,
-                           &mf.RelativeVigorIndexOnOff,
-                           &mf.RVIStaticTradingSystemOnOff,
-                           &mf.KSTOnOff,
-                           &mf.KSTStaticTradingSignalsOnOff,
-                           &mf.RateOfChangeChartIndicatorOnOff,
-                           &mf.SelvanChartIndicatorOnOff,
-                           &mf.SelvanSTSOnOff,
-                           &mf.DeltaOnOff,
-                           &mf.DeltaSTSOnOff,
-                           &mf.TrixChartIndicatorOnOff,
-                           &mf.TrixSTSOnOff,
-                           &mf.ValueChartChartIndicatorOnOff,
-                           &mf.ChannelAnalyseByTovrinChartIndicatorOnOff,
-                           &mf.ChannelTVC1OnOff,
-                           &mf.ChannelTVCStaticTradingSystemtOnOff,
-                           &mf.TBCSTSOnOff,
-                           &mf.TovrinscherAngleOfDirectionChartIndicatorOnOff,
-                           &mf.BollingerBandChartIndicatorOnOff,
-                           &mf.BollingerBandSTSOnOff})
-        *other = others;
-    mf.TBC1Calculate = others;
     FlexGrid& results = signalEvaluatorOf(mf).MSFGSignalEvaluator;
     for (auto _ : state) {
         mainframe::MainControl(mf);

@@ -1,6 +1,6 @@
 // The pattern studies over a 25,000-day price file with their drawing off where they have a drawing
 // switch: each study's computation, the new-low system (signals + evaluation), and the whole
-// analysis of the file with these studies on, then with every family built so far on as well.
+// analysis of the file with these studies on, then with every family switch on as well.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/volume/binary_pattern_indices.h"
@@ -117,7 +117,7 @@ BENCHMARK(BM_PatternRecognizerRun)->Unit(benchmark::kMillisecond);
 
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
-    bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
+    mainframe::setEveryFamilySwitch(mf, everyFamily);
     for (int16_t* on : {&mf.NewLowBinaryIndexChartIndicatorOnOff, &mf.NewLowBinaryIndexSTSOnOff,
                         &mf.GapUpBinaryIndexChartIndicatorOnOff, &mf.InsideDayBinaryIndexChartIndicatorOnOff,
                         &mf.Pattern3xUVol3xDChartIndicatorOnOff, &mf.UpJumpBinaryIndexChartIndicatorOnOff,

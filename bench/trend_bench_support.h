@@ -2,9 +2,11 @@
 // What the trend family benchmarks share: a 25,000-day wavy history loaded into the analysis window
 // and written as a price file, the benchmark of one chart part, one benchmark per dispatched system
 // of a table, and a whole run of the main control chain over the file.
+#include "analysis/control/family_switches.h"
 #include "analysis/control/main_control.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "bench_support.h"
 #include "platform/flex_grid.h"
 #include "platform/forms.h"
 #include "platform/vbtext.h"
@@ -57,20 +59,10 @@ void registerSystems(const char* family, Table table, void (*switches)(frmZZMain
 
 // The history as the price file "A.csv" in `folder`.
 inline void writePriceFile(const QString& folder) {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    vb::DateSerial day = vb::dateSerial(1925, 1, 5);
-    for (int i = 1; i <= kDays; ++i) {
-        while (vb::weekday(day) == 1 || vb::weekday(day) == 7)
-            day += 1;
+    bench::writeWeekdayBarsFile(folder + "A.csv", kDays, PriceDigits::AsGiven, [](int i) {
         const double c = vb::roundHalfEven(wavyClose(i), 2);
-        out += "BENCH,D," + vb::formatDate(day, "yyyymmdd").toLatin1() + "," + vb::cstr(c - 0.3).toLatin1() +
-               "," + vb::cstr(c + 1).toLatin1() + "," + vb::cstr(c - 1).toLatin1() + "," +
-               vb::cstr(c).toLatin1() + "," + QByteArray::number(1000 + i % 977) + ",0\r\n";
-        day += 1;
-    }
-    QFile f(folder + "A.csv");
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
+        return PriceBar{c - 0.3, c + 1, c - 1, c, 1000.0 + i % 977};
+    });
 }
 
 // Whole runs of the main control chain over "A.csv" in `folder` with `switches` applied.

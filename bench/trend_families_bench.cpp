@@ -1,7 +1,7 @@
 // The trend families over a 25,000-day history with drawing off: each family's indicator
 // computation (its chart part) and each of its dispatched trading systems (signals and evaluation)
-// on their own, then one whole run of the main control chain over a 25,000-day file with every
-// family built so far and its systems switched on.
+// on their own, then one whole run of the main control chain over a 25,000-day file with these
+// families and their systems switched on, every other family off.
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/families/trend/macd.h"
@@ -19,8 +19,9 @@
 
 namespace {
 
-// Every family switch of this file's families on, every drawing switch off.
+// Every family switch of this file's families on, every other family off, every drawing switch off.
 void switchFamiliesOn(frmZZMainframe& mf) {
+    mainframe::setEveryFamilySwitch(mf, false);
     mf.DrawStaticTradingSignalsOnOff = 0;
     mf.DrawEquityLineOnOff = 0;
     mf.MovingAvergeSimpleChartIndicatorOnOff = 1;

@@ -2,7 +2,7 @@
 // trend score over a 25,000-day history with drawing off: each family's indicator computation and
 // each of its dispatched trading systems (signals and evaluation) on their own; then one whole run
 // of the main control chain over a 25,000-day file with these families on, and one with every
-// indicator family switch of the analysis on (the families built so far run, drawing off).
+// indicator family switch of the analysis on (drawing of these families off).
 #include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/slope_trend.h"
@@ -27,6 +27,7 @@ void drawingOff(QuintaroAnalysis& mf) {
 }
 
 void switchFamiliesOn(frmZZMainframe& mf) {
+    mainframe::setEveryFamilySwitch(mf, false);
     drawingOff(mf);
     mf.DiverseSTSOnOff = 1;
     mf.TrendSlopeChartIndicatorOnOff = 1;
@@ -38,18 +39,9 @@ void switchFamiliesOn(frmZZMainframe& mf) {
     mf.DrawFRAMAChannelOnOff = 0;
 }
 
-// Every indicator switch on, every drawing switch off.
+// Every family switch on, every drawing switch of these families off.
 void switchEveryFamilyOn(frmZZMainframe& mf) {
-    const auto set = [](auto& member, std::string_view name, std::string_view group) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(member)>, int16_t>) {
-            if (group != "IndicatorSettings" || !name.ends_with("OnOff")) return;
-            member = name.starts_with("Draw") ? 0 : 1;
-        }
-    };
-#define PELMORA_VARIABLE(member, name, vtype, group, family, access, routine, def)                           \
-    set(mf.member, name, #group);
-#include "analysis/run/mainframe_variables.def"
-#undef PELMORA_VARIABLE
+    mainframe::setEveryFamilySwitch(mf, true);
     drawingOff(mf);
 }
 

@@ -1,7 +1,7 @@
 // The mode index, Hilbert transform, instantaneous trendline and optimal tracking filter families
 // over a 25,000-day price file with their drawing off: each family's indicator computation, each
 // trading system of their tables (signals + evaluation), and the whole analysis of the file with
-// these families on, then with every family built so far switched on as well.
+// these families on, then with every family switch on as well.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/research/hilbert_transform.h"
@@ -110,10 +110,10 @@ void BM_SystemFrameOnly(benchmark::State& state) {
 BENCHMARK(BM_SystemFrameOnly)->Unit(benchmark::kMicrosecond);
 
 // The whole analysis of the file with these families and their systems on, drawing off; then with
-// every family built so far switched on as well.
+// every family switch on as well.
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
-    bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
+    mainframe::setEveryFamilySwitch(mf, everyFamily);
     for (int16_t* on :
          {&mf.TovrinscherModeIndexChartIndicatorOnOff, &mf.TVISTSOnOff,
           &mf.HilbertTransformChartIndicatorOnOff, &mf.InstantaneousTrendLineChartIndicatorOnOff,
@@ -126,7 +126,7 @@ void wholeAnalysis(benchmark::State& state, bool everyFamily) {
           &mf.DrawOTFLowerChannel2OnOff})
         *off = 0;
     bench::runWholeAnalysis(state, mf, kDays);
-    bench::switchEveryBuiltFamily(mf, 0);
+    mainframe::setEveryFamilySwitch(mf, false);
 }
 [[maybe_unused]] const bool kWholeAnalysisRegistered =
     bench::registerWholeAnalysis("TrendlineFilterFamilies", &wholeAnalysis);

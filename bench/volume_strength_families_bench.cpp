@@ -1,6 +1,6 @@
 // The volume and volatility families over a 25,000-day price file with their drawing off: each
 // family's indicator computation, each trading system (signals + evaluation), and the whole analysis
-// of the file with these families on, then with every family built so far on as well.
+// of the file with these families on, then with every family switch on as well.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/volume/ease_of_movement.h"
@@ -137,7 +137,7 @@ BENCHMARK(BM_SystemFrameWithoutRules)->Unit(benchmark::kMillisecond);
 
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
-    bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
+    mainframe::setEveryFamilySwitch(mf, everyFamily);
     for (int16_t* on :
          {&mf.EasOfMovementChartIndicatorOnOff, &mf.EOMStaticTradingSystemOnOff,
           &mf.ForceIndexChartIndicatorOnOff, &mf.ForceIndexStaticTradingSystemOnOff,

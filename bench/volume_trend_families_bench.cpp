@@ -1,7 +1,7 @@
 // The on-balance volume, volume accumulation percent, price-volume and volume-price trend families
 // over a 25,000-day price file: each family's indicator computation with its drawing off, each of
 // its trading systems (signals + evaluation; the live one and the rows nothing runs), and the whole
-// analysis of the file with these families on, then with every family built so far on as well.
+// analysis of the file with these families on, then with every family switch on as well.
 #include "analysis/control/main_control.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/volume/on_balanced_volume.h"
@@ -30,15 +30,12 @@ QString dataFolder() {
 
 // Weekday bars that swing in several waves, with volumes that rise and fall (every 97th day none).
 void writePriceFile() {
-    bench::writeWeekdayBarsFile(dataFolder() + "A.csv", kDays, [](int i) {
+    bench::writeWeekdayBarsFile(dataFolder() + "A.csv", kDays, PriceDigits::Cents, [](int i) {
         const double close = 200 + 30 * std::sin(i / 40.0) + 8 * std::sin(i / 6.0) + 3 * std::sin(i / 2.3);
         const double open = close - 0.4 * std::sin(i * 1.7);
         const double high = std::max(open, close) + 0.5 + 0.4 * std::sin(i * 0.9);
         const double low = std::min(open, close) - 0.5 - 0.4 * std::cos(i * 1.3);
-        QByteArray fields;
-        for (double v : {open, high, low, close})
-            fields += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        return fields + "," + QByteArray::number(i % 97 == 0 ? 0 : 100000 + (i * 53) % 9973);
+        return PriceBar{open, high, low, close, i % 97 == 0 ? 0.0 : 100000.0 + (i * 53) % 9973};
     });
 }
 
@@ -110,7 +107,7 @@ std::vector<int16_t*> theseFamilies(frmZZMainframe& mf) {
 
 void wholeAnalysis(benchmark::State& state, bool everyFamily) {
     frmZZMainframe& mf = loaded();
-    bench::switchEveryBuiltFamily(mf, everyFamily ? 1 : 0);
+    mainframe::setEveryFamilySwitch(mf, everyFamily);
     for (int16_t* on : theseFamilies(mf))
         *on = 1;
     bench::runWholeAnalysis(state, mf, kDays);

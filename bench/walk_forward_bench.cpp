@@ -28,33 +28,24 @@ QString dataFolder() {
     return bench::folder().path() + "/data/";
 }
 
+// The file's first day.
+const vb::DateSerial kFirstDay = vb::dateSerial(1990, 1, 1);
+
+// Day n (from 1) of the file.
 vb::DateSerial weekdayNumber(int n) {
-    static std::vector<vb::DateSerial> days;
-    if (days.empty()) {
-        vb::DateSerial d = vb::dateSerial(1990, 1, 1);
-        days.push_back(0);
-        while (static_cast<int>(days.size()) <= kDays + 1) {
-            if (vb::weekday(d) != 1 && vb::weekday(d) != 7) days.push_back(d);
-            d += 1;
-        }
-    }
-    return days[static_cast<size_t>(n)];
+    return nthWeekday(kFirstDay, n);
 }
 
 // Closes that swing around a slow rise, so the average systems trade now and then.
 void writePriceFile(const QString& name) {
-    QByteArray out;
-    out.reserve(kDays * 64);
-    for (int i = 1; i <= kDays; ++i) {
-        const double close = 100 + 8 * std::sin(i / 6.0) + 3 * std::sin(i / 2.3) + 0.01 * i;
-        const double open = close - 0.4 * std::sin(i * 1.7);
-        out += "BENCH,D," + vb::formatDate(weekdayNumber(i), "yyyymmdd").toLatin1();
-        for (double v : {open, close + 1, close - 1, close, 100000.0 + i % 977})
-            out += "," + vb::cstr(vb::roundHalfEven(v, 2)).toLatin1();
-        out += ",0\r\n";
-    }
-    QFile f(dataFolder() + name);
-    if (f.open(QIODevice::WriteOnly)) f.write(out);
+    bench::writeWeekdayBarsFile(
+        dataFolder() + name, kDays, PriceDigits::Cents,
+        [](int i) {
+            const double close = 100 + 8 * std::sin(i / 6.0) + 3 * std::sin(i / 2.3) + 0.01 * i;
+            const double open = close - 0.4 * std::sin(i * 1.7);
+            return PriceBar{open, close + 1, close - 1, close, 100000.0 + i % 977};
+        },
+        "BENCH", kFirstDay);
 }
 
 frmZZMainframe& window() {

@@ -60,6 +60,7 @@ function(pelmora_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    set_property(GLOBAL APPEND PROPERTY PELMORA_LIBRARIES ${target})
     pelmora_precompiled_headers(${target})
     pelmora_unity_build(${target} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_APART}")
 endfunction()
@@ -83,9 +84,14 @@ function(pelmora_test_program target)
     # No test declares a Qt object class of its own.
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     # In the sanitizer build the test files themselves compile unoptimised: still checked the same,
-    # and the code under test keeps its light optimisation.
+    # and the code under test keeps its light optimisation. In an optimised build they compile with
+    # light optimisation (a quarter less compile time than the release's full one; tests set no
+    # instruction set of their own, so their arithmetic rounds the same), and the code under test
+    # keeps the build's.
     if(PELMORA_SANITIZE)
         target_compile_options(${target} PRIVATE -O0)
+    else()
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
     endif()
     pelmora_precompiled_headers(${target})
     pelmora_unity_build(${target} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_APART}")
@@ -111,4 +117,55 @@ function(pelmora_benchmark target source)
     target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_DEPS})
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     pelmora_precompiled_headers(${target})
+endfunction()
+
+# The files of src/ that set an instruction set or compiler options of their own (a target
+# attribute, a GCC pragma, an unfused-arithmetic region), compiled once more each on its own by the
+# target pelmora_compile_alone: in a batched build, a file that compiles only with the settings an
+# earlier file of its batch left behind fails here. Not part of the default build; scripts/test
+# builds it. The list is taken, and each such file checked for a setting it leaves on at its end,
+# when the build folder is configured.
+function(pelmora_compile_alone_check)
+    file(GLOB_RECURSE candidates ${PROJECT_SOURCE_DIR}/src/*.cpp)
+    set(alone)
+    foreach(file ${candidates})
+        file(STRINGS ${file} settings LIMIT_COUNT 1
+             REGEX "gnu::target|__attribute__ *\\(\\(target|#pragma GCC|PELMORA_UNFUSED_ARITHMETIC_BEGIN")
+        if(NOT settings)
+            continue()
+        endif()
+        list(APPEND alone ${file})
+        # A setting that the file does not take back at its end would reach the next file of its
+        # batch: each push needs its pop, and optimize and target pragmas a push before them.
+        file(READ ${file} text)
+        foreach(pair "#pragma GCC push_options;#pragma GCC pop_options"
+                     "#pragma GCC diagnostic push;#pragma GCC diagnostic pop"
+                     "PELMORA_UNFUSED_ARITHMETIC_BEGIN;PELMORA_UNFUSED_ARITHMETIC_END")
+            list(GET pair 0 open)
+            list(GET pair 1 close)
+            string(REGEX MATCHALL "${open}" opened "${text}")
+            string(REGEX MATCHALL "${close}" closed "${text}")
+            list(LENGTH opened opened)
+            list(LENGTH closed closed)
+            if(NOT opened EQUAL closed)
+                message(SEND_ERROR "${file}: ${opened} of \"${open}\" but ${closed} of \"${close}\"")
+            endif()
+        endforeach()
+        string(FIND "${text}" "#pragma GCC push_options" push)
+        string(REGEX MATCH "#pragma GCC (optimize|target)" setting "${text}")
+        if(setting)
+            string(FIND "${text}" "${setting}" at)
+            if(push EQUAL -1 OR at LESS push)
+                message(SEND_ERROR "${file}: \"${setting}\" outside #pragma GCC push_options")
+            endif()
+        endif()
+    endforeach()
+    if(NOT alone)
+        add_custom_target(pelmora_compile_alone)
+        return()
+    endif()
+    get_property(libraries GLOBAL PROPERTY PELMORA_LIBRARIES)
+    add_library(pelmora_compile_alone OBJECT EXCLUDE_FROM_ALL ${alone})
+    target_link_libraries(pelmora_compile_alone PRIVATE ${libraries})
+    set_target_properties(pelmora_compile_alone PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
 endfunction()

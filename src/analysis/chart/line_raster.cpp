@@ -2,6 +2,8 @@
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
 #include "platform/unfused_arithmetic.h"
+// Up to the end of this file, every multiply and add rounds on its own.
+PELMORA_UNFUSED_ARITHMETIC_BEGIN
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -363,3 +365,5 @@ void LineRaster::box(double x1, double y1, double x2, double y2, int qbIndex) {
     span(c, b, c, d, colour);
     finish(x2, y2);
 }
+
+PELMORA_UNFUSED_ARITHMETIC_END

@@ -344,20 +344,23 @@ int stretchStartsPortable(const double* s, int first, int to, int* starts) {
 }
 
 #ifdef SIGNAL_MARKERS_X86
+// The bits of the four bars from `at` on. A function of its own, not a lambda: a lambda does not
+// take the instruction set of the function it is written in.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i barBits(const double* s, int at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + at));
+}
+
 // The same, eight bars compared with the bars before them at once.
 [[gnu::target("avx2")]] int stretchStartsAvx2(const double* s, int first, int to, int* starts) {
     starts[0] = first;
     int n = 1;
     int bar = first + 1;
     for (; bar + 8 <= to + 1; bar += 8) {
-        const auto load = [s](int at) {
-            return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + at));
-        };
         const auto same =
-            static_cast<unsigned>(
-                _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(load(bar), load(bar - 1))))) |
-            static_cast<unsigned>(
-                _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(load(bar + 4), load(bar + 3)))))
+            static_cast<unsigned>(_mm256_movemask_pd(
+                _mm256_castsi256_pd(_mm256_cmpeq_epi64(barBits(s, bar), barBits(s, bar - 1))))) |
+            static_cast<unsigned>(_mm256_movemask_pd(
+                _mm256_castsi256_pd(_mm256_cmpeq_epi64(barBits(s, bar + 4), barBits(s, bar + 3)))))
                 << 4;
         const unsigned changed = ~same & 0xffu;
         const __m256i places =

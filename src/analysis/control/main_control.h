@@ -7,7 +7,9 @@
 // What the chain runs around the steps it holds itself is kept in two ordered tables:
 // - familyEntries(): the indicator families and studies, one row each, run once per run in table
 //   order. A row declares the whole family: its chart step, the runner of its systems table and the
-//   settings members that switch its indicator and its systems. A new family is its file and a row.
+//   settings members that switch its indicator and its systems. A new family is its header and
+//   source file, their include in main_control.cpp and a row (and, for settings of its own,
+//   rows of the variables, the profile entries and a settings dialog's table).
 // - chainHooks(): the steps around the families that belong to the chart screens, the evaluation
 //   and the trading game (grid, scales, price drawing, ranking, walk-forward test, ...), and the
 //   settings dialogs' date boxes that the walk-forward day loop fills.

@@ -1,14 +1,15 @@
 #pragma once
 // The shape every indicator family gives its trading systems: one table per family whose rows are
 // the systems, each with the SystemName it runs under, its procedure, the fixed parameters the
-// procedure receives and whether the family's dispatcher runs it. Systems that no dispatcher runs
-// stay in the table (dispatched = false), so they are built and tested like the others.
+// procedure receives and whether the family's run dispatches it. Systems that no run dispatches stay
+// in the table (dispatched = false), so they are built and tested like the others.
 //
-// A family's systems dispatcher is then one call:
-//     if (mf.SMAStaticTradingSystemOnOff == 0) return;
-//     evaluation::runDispatchedSystems(mf, smaTradingSystems);
+// A family's systems run from its row of the main control's family table (familyEntries(),
+// control/main_control.cpp), which names the runner of its table and the switch of its systems:
+//     &evaluation::runDispatchedTable<families::smaTradingSystems>, &V::SMAStaticTradingSystemOnOff
+// The main control runs the table's dispatched rows while the switch is not 0.
 //
-// and every procedure has the frame of runTradingSystemVariant: status text, emptied signal
+// Every procedure has the frame of runTradingSystemVariant: status text, emptied signal
 // arrays, the rules writing their marks, TradingSystemEvaluation, closing status text.
 #include "analysis/evaluation/trading_system_evaluation.h"
 #include "analysis/run/analysis_workspace.h"

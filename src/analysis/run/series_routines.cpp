@@ -1,5 +1,7 @@
 #include "analysis/run/series_routines.h"
 #include "platform/unfused_arithmetic.h"
+// Up to the end of this file, every multiply and add rounds on its own.
+PELMORA_UNFUSED_ARITHMETIC_BEGIN
 
 #include "platform/vbtext.h"
 
@@ -585,3 +587,5 @@ PricesInProcentReport pricesInProcent(std::span<double> openK, std::span<double>
 }
 
 } // namespace series
+
+PELMORA_UNFUSED_ARITHMETIC_END

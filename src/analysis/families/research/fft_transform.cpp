@@ -1,5 +1,7 @@
 #include "analysis/families/research/fft_transform.h"
 #include "platform/unfused_arithmetic.h"
+// Up to the end of this file, every multiply and add rounds on its own.
+PELMORA_UNFUSED_ARITHMETIC_BEGIN
 
 #include "analysis/families/research/cycle_phase.h"
 #include <algorithm>
@@ -739,3 +741,5 @@ bool selectFFTVersion(series::KernelVersion version) {
 }
 
 } // namespace families
+
+PELMORA_UNFUSED_ARITHMETIC_END
