@@ -47,7 +47,7 @@ int lastDay(double to) {
 // Days from..from + 63 of `codes`, whose elements from `size` on are empty, that hold a mark, as a
 // bit per day (day `from` the lowest). The array holds `capacity` elements: a block of 64 that lies
 // inside it is read at once, also where it reaches past `size`.
-uint64_t markedBits(const uint8_t* codes, int size, int capacity, int from) {
+[[gnu::always_inline]] inline uint64_t markedBits(const uint8_t* codes, int size, int capacity, int from) {
     if (from >= size) return 0;
     uint64_t bits = 0;
 #if defined(__SSE2__)
@@ -495,8 +495,10 @@ void EquityStretches::clearOutsideRange() {
 }
 
 // All the batch's values are rounded before any is written: a stretch's writing ends in a jump that
-// is hard to foresee, and the roundings after it would be started anew each time.
-void EquityStretches::writePending() {
+// is hard to foresee, and the roundings after it would be started anew each time. Inline where it
+// is called: as a call of its own, it would keep every member of the series' state in memory
+// throughout the trade loop.
+[[gnu::always_inline]] inline void EquityStretches::writePending() {
     double sums[kPendingStretches];
     double rounded[kPendingStretches];
     for (int k = 0; k < pendingStretches_; ++k)
@@ -669,9 +671,12 @@ struct TradesPercentSums {
 
 // The fast form: one pass over the marked days only, the equity written by stretches and the
 // deviations taken from sums added up on the way.
-BacktestStatistics fastBacktest(const BacktestInput& input, const ExecuteMarks& marks, double FromBar,
-                                double ToBar, BacktestWorkspace& ws, EquitySeries equitySeries) {
+[[gnu::always_inline]] inline BacktestStatistics
+fastBacktest(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
+             const mainframe::SignalArray& CloseExecute, double FromBar, double ToBar, BacktestWorkspace& ws,
+             EquitySeries equitySeries) {
     BacktestStatistics stats = startStatistics(input, ws);
+    const ExecuteMarks marks(OpenExecute, CloseExecute);
     const BarRange range = barRange(FromBar, ToBar, input);
     EquityStretches equity(ws, range, equityLastUsedDay(range, input), lastDay(ToBar), equitySeries);
     InPositionReturns held(ws, input);
@@ -770,9 +775,12 @@ void plainInPositionReturns(const BacktestInput& input, const ExecuteMarks& mark
 // fast form must give its statistics, its series (equity, stretches, trades' percents, in-position
 // returns) and its counts of failed deviations and divisions by 0 bit for bit; it leaves the whole
 // equity series, whatever the caller asks of it. Kept out of the fast form's code.
-[[gnu::noinline]] BacktestStatistics plainBacktest(const BacktestInput& input, const ExecuteMarks& marks,
-                                                   double FromBar, double ToBar, BacktestWorkspace& ws) {
+[[gnu::noinline]] BacktestStatistics plainBacktest(const BacktestInput& input,
+                                                   const mainframe::SignalArray& OpenExecute,
+                                                   const mainframe::SignalArray& CloseExecute, double FromBar,
+                                                   double ToBar, BacktestWorkspace& ws) {
     BacktestStatistics stats = startStatistics(input, ws);
+    const ExecuteMarks marks(OpenExecute, CloseExecute);
     const BarRange range = barRange(FromBar, ToBar, input);
     const int lastUsed = equityLastUsedDay(range, input);
     std::fill(ws.equity.begin(), ws.equity.begin() + lastUsed + 1, 0.0);
@@ -812,9 +820,9 @@ void plainInPositionReturns(const BacktestInput& input, const ExecuteMarks& mark
 BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
                                        const mainframe::SignalArray& CloseExecute, double FromBar,
                                        double ToBar, BacktestWorkspace& ws, EquitySeries equitySeries) {
-    const ExecuteMarks marks(OpenExecute, CloseExecute);
-    if (ws.form == BacktestForm::Plain) return plainBacktest(input, marks, FromBar, ToBar, ws);
-    return fastBacktest(input, marks, FromBar, ToBar, ws, equitySeries);
+    if (ws.form == BacktestForm::Plain)
+        return plainBacktest(input, OpenExecute, CloseExecute, FromBar, ToBar, ws);
+    return fastBacktest(input, OpenExecute, CloseExecute, FromBar, ToBar, ws, equitySeries);
 }
 
 double equityValue(double sum) {
