@@ -383,6 +383,32 @@ testing::AssertionResult sameStretches(const BacktestWorkspace& got, const Backt
     return testing::AssertionSuccess();
 }
 
+// The workspace's form selects the back test: the plain form writes the equity's days however little
+// the caller asks of the series, the fast one asked for its figures only writes none; each gives the
+// statistics of the other, and a workspace switched back takes the fast form again.
+TEST(BackTest, TheWorkspacesFormSelectsTheBackTest) {
+    const MarkedSeries s = winLossAndOpen();
+    const evaluation::BacktestInput in = s.input();
+    const auto& open = s.arrays->OpenLongBuyExecute;
+    const auto& close = s.arrays->CloseLongSellExecute;
+    constexpr auto figuresOnly = evaluation::EquitySeries::FiguresOnly;
+    BacktestWorkspace ws;
+    EXPECT_EQ(ws.form, evaluation::BacktestForm::Fast);
+    const BacktestStatistics fast = fastBacktest(in, open, close, 1, s.periods, ws, figuresOnly);
+    EXPECT_EQ(ws.equityDays, 0);
+    EXPECT_EQ(ws.equity[6], 0);
+    const BacktestStatistics plain =
+        backtestIn(evaluation::BacktestForm::Plain, in, open, close, 1, s.periods, ws, figuresOnly);
+    EXPECT_EQ(ws.equityDays, s.periods + 2); // up to the day after the last
+    EXPECT_TRUE(ws.equityDaysWritten);
+    EXPECT_EQ(ws.equity[6], 9.98);
+    EXPECT_TRUE(stretchesAreTheEquity(ws, s.periods));
+    EXPECT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0);
+    EXPECT_EQ(fast.TradeCounter, 2);
+    fastBacktest(in, open, close, 1, s.periods, ws, figuresOnly);
+    EXPECT_EQ(ws.equityDays, 0);
+}
+
 TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
     std::mt19937 rng(2024);
     // Prices that put odd values into the equity: none, a NaN open now and then (a trade of NaN

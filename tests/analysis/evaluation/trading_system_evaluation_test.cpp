@@ -361,6 +361,7 @@ TEST_F(EvaluationRun, PlainAndFastBackTestWriteTheSameRowAndEquityLine) {
             QStringList row;
             QImage screen;
             QString endValue, buyAndHold;
+            int equityDays;
         } runs[2];
         for (const auto form : {evaluation::BacktestForm::Fast, evaluation::BacktestForm::Plain}) {
             ws.form = form;
@@ -372,6 +373,12 @@ TEST_F(EvaluationRun, PlainAndFastBackTestWriteTheSameRowAndEquityLine) {
             run.screen = mf->ScreenIndicator2.image();
             run.endValue = endValue().text;
             run.buyAndHold = buyAndHold().text;
+            run.equityDays = ws.equityDays;
+        }
+        // Without the line, the fast form writes no day of the series, the plain one all of them.
+        if (drawn == 0) {
+            EXPECT_EQ(runs[0].equityDays, 0);
+            EXPECT_EQ(runs[1].equityDays, 22);
         }
         EXPECT_EQ(runs[0].row, runs[1].row) << drawn;
         EXPECT_EQ(cell(results, results.rows() - 1, "SystemName"), "Sys1");
