@@ -47,7 +47,7 @@ int lastDay(double to) {
 // Days from..from + 63 of `codes`, whose elements from `size` on are empty, that hold a mark, as a
 // bit per day (day `from` the lowest). The array holds `capacity` elements: a block of 64 that lies
 // inside it is read at once, also where it reaches past `size`.
-uint64_t markedBits(const uint8_t* codes, int size, int capacity, int from) {
+[[gnu::always_inline]] inline uint64_t markedBits(const uint8_t* codes, int size, int capacity, int from) {
     if (from >= size) return 0;
     uint64_t bits = 0;
 #if defined(__SSE2__)
@@ -383,212 +383,446 @@ void TradingSystemPerformanceRatios(BacktestStatistics& s, double PeriodenCounte
     });
 }
 
-BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
-                                       const mainframe::SignalArray& CloseExecute, double FromBar,
-                                       double ToBar, BacktestWorkspace& ws, EquitySeries equitySeries) {
+namespace {
+
+// The first days the equity line reads, 0 to PeriodenCounter and every day of the range, are the
+// days a back test writes of its equity series: every day the trade loop does not reach is 0.
+int equityLastUsedDay(const BarRange& range, const BacktestInput& input) {
+    return std::clamp(std::max(range.to, lastDay(input.PeriodenCounter)) + 1, 0,
+                      BacktestWorkspace::kSize - 1);
+}
+
+// A back test's statistics before its first day, and the workspace's counts cleared.
+BacktestStatistics startStatistics(const BacktestInput& input, BacktestWorkspace& ws) {
     BacktestStatistics stats;
     stats.StartCapitalGainLossResult = input.BacktestTradingEquityInPts;
     ws.deviationFailures = 0;
     ws.zeroDivisions = 0;
     ws.inPositionDays = 0;
+    return stats;
+}
 
-    const BarRange range = barRange(FromBar, ToBar, input);
-    // The equity line reads days 0 to PeriodenCounter: every day the trade loop does not reach is 0.
-    const int lastUsed =
-        std::clamp(std::max(range.to, lastDay(input.PeriodenCounter)) + 1, 0, BacktestWorkspace::kSize - 1);
-    // Figures only: the series' high and its value at the end day are taken as the trade loop
-    // passes the days, in the order the search over the written series takes them. An end day
-    // past the days the series is written over reads what the series holds: the series is kept.
-    const int endDay = lastDay(ToBar);
-    const bool kept = equitySeries != EquitySeries::FiguresOnly || endDay > lastUsed;
-    // Stretches only: the days are written when they are first read (writeEquityDays).
-    const bool daysWritten = equitySeries == EquitySeries::Kept || endDay > lastUsed;
-    double* equity = ws.equity.data();
-    // Kept: each stretch of days written with one value is noted as it is written.
-    double* stretchStarts = ws.equityStretchStarts.data();
-    double* stretchValues = ws.equityStretchValues.data();
-    int stretches = 0;
-    const auto noted = [&](int from, double value) {
-        stretchStarts[stretches] = from;
-        stretchValues[stretches++] = value;
-    };
-    if (kept) {
-        if (range.from <= range.to) {
-            if (daysWritten) std::fill(equity, equity + range.from, 0.0);
-            if (range.from > 0) noted(0, 0.0);
-            if (daysWritten && range.to < lastUsed)
-                std::fill(equity + range.to + 1, equity + lastUsed + 1, 0.0);
-        } else {
-            if (daysWritten) std::fill(equity, equity + lastUsed + 1, 0.0);
-            noted(0, 0.0);
+// The equity series as the fast trade loop hands it on, a stretch of days with one value at a time:
+// written and its stretches noted (kept), its stretches noted only (the days written when they are
+// read), or followed for the figures the statistics take from it only (its high and its value at
+// the end day).
+class EquityStretches {
+public:
+    EquityStretches(BacktestWorkspace& ws, const BarRange& range, int lastUsed, int endDay,
+                    EquitySeries mode);
+
+    // The days from..to-1 hold the equity of `sum`.
+    [[gnu::always_inline]] void passed(int from, int to, double sum) {
+        if (from >= to) return;
+        if (kept_) {
+            pending_[pendingStretches_++] = {from, to, sum};
+            if (pendingStretches_ == kPendingStretches) writePending();
+            return;
         }
+        if (sum > highestSum_) highestSum_ = sum;
+        if (endDay_ >= from && endDay_ < to) endSum_ = sum;
     }
-    // Figures only: the sums the equity takes are followed unrounded. Rounding to 2 places never
-    // puts a larger sum below a smaller one, so the high of the rounded series is the rounded high
-    // of the sums, and only it and the end day's value are rounded.
-    double highestSum = -std::numeric_limits<double>::infinity();
-    double endSum = 0; // a written day outside the range holds 0, as does an end day before day 0
-    // Kept: the high of the values written, taken as the search over the range would take it (only
-    // a value above the one before; the days written are the range's, each once).
-    double highestRounded = series::kHighestSearchStart;
-    // The day after the range: the stretches cover the range's days, one after the other.
-    const int end = range.to + 1;
-    // Kept: the stretches the trade loop has passed are written a batch at a time. Each rounding
-    // waits on a division; in a batch they are worked out side by side, not in the chain of a
-    // trade's own steps.
+    // After the range's last stretch: the rest written and the series' extent left in `ws`.
+    void finish(BacktestWorkspace& ws);
+    // The series' high over the range less its value at ToBar, once finished.
+    double highestLessEnd(const BacktestWorkspace& ws, double ToBar) const;
+
+private:
     struct Stretch {
         int from;
         int to;
         double sum;
     };
-    constexpr int kPendingStretches = 64;
-    Stretch pending[kPendingStretches];
-    int pendingStretches = 0;
-    // All the batch's values are rounded before any is written: a stretch's writing ends in a jump
-    // that is hard to foresee, and the roundings after it would be started anew each time.
-    const auto writePending = [&] {
-        double sums[kPendingStretches];
-        double rounded[kPendingStretches];
-        for (int k = 0; k < pendingStretches; ++k)
-            sums[k] = pending[k].sum;
-        roundEquityValues(sums, rounded, pendingStretches);
-        for (int k = 0; k < pendingStretches; ++k) {
-            const Stretch& stretch = pending[k];
-            if (daysWritten) fillStretch(equity, stretch.from, stretch.to, end, rounded[k]);
-            noted(stretch.from, rounded[k]);
-            highestRounded = higher(rounded[k], highestRounded);
-        }
-        pendingStretches = 0;
-    };
-    // The days from..to-1 hold the equity of `sum`.
-    const auto passed = [&](int from, int to, double sum) {
-        if (from >= to) return;
-        if (kept) {
-            pending[pendingStretches++] = {from, to, sum};
-            if (pendingStretches == kPendingStretches) writePending();
-            return;
-        }
-        if (sum > highestSum) highestSum = sum;
-        if (endDay >= from && endDay < to) endSum = sum;
-    };
+    static constexpr int kPendingStretches = 64;
 
-    const ExecuteMarks marks(OpenExecute, CloseExecute);
-    // Only a day with an open or a close mark can change the trade or the holding; the days between
-    // take the equity of the day before, a stretch at a time. The marked days are found 64 at a time,
-    // as a bit per day, and handed out in order.
-    const auto blockAt = [&](int from) {
-        uint64_t bits = markedBits(marks.open, marks.openSize, marks.openCapacity, from) |
-                        markedBits(marks.close, marks.closeSize, marks.closeCapacity, from);
-        if (end - from < 64) bits &= (uint64_t{1} << (end - from)) - 1;
-        return bits;
-    };
-    int blockStart = range.from;
-    uint64_t blockBits = range.from < end ? blockAt(range.from) : 0;
+    // Kept: each stretch of days written with one value is noted as it is written.
+    void noted(int from, double value) {
+        stretchStarts_[stretches_] = from;
+        stretchValues_[stretches_++] = value;
+    }
+    void clearOutsideRange();
+    void writePending();
+
+    double* const equity_;
+    double* const stretchStarts_;
+    double* const stretchValues_;
+    const BarRange range_;
+    const int lastUsed_;
+    const int endDay_;
+    const int end_; // the day after the range: the stretches cover the range's days in turn
+    const bool kept_;
+    const bool daysWritten_;
+    int stretches_ = 0;
+    // Figures only: the sums the equity takes are followed unrounded. Rounding to 2 places never
+    // puts a larger sum below a smaller one, so the high of the rounded series is the rounded high
+    // of the sums, and only it and the end day's value are rounded.
+    double highestSum_ = -std::numeric_limits<double>::infinity();
+    double endSum_ = 0; // a written day outside the range holds 0, as does an end day before day 0
+    // Kept: the high of the values written, taken as the search over the range would take it (only
+    // a value above the one before; the days written are the range's, each once).
+    double highestRounded_ = series::kHighestSearchStart;
+    // Kept: the stretches the trade loop has passed are written a batch at a time. Each rounding
+    // waits on a division; in a batch they are worked out side by side, not in the chain of a
+    // trade's own steps.
+    Stretch pending_[kPendingStretches];
+    int pendingStretches_ = 0;
+};
+
+// Figures only, the series' high and its value at the end day are taken as the trade loop passes
+// the days, in the order the search over the written series takes them. An end day past the days
+// the series is written over reads what the series holds: the series is kept. Stretches only, the
+// days are written when they are first read (writeEquityDays).
+EquityStretches::EquityStretches(BacktestWorkspace& ws, const BarRange& range, int lastUsed, int endDay,
+                                 EquitySeries mode)
+    : equity_(ws.equity.data()), stretchStarts_(ws.equityStretchStarts.data()),
+      stretchValues_(ws.equityStretchValues.data()), range_(range), lastUsed_(lastUsed), endDay_(endDay),
+      end_(range.to + 1), kept_(mode != EquitySeries::FiguresOnly || endDay > lastUsed),
+      daysWritten_(mode == EquitySeries::Kept || endDay > lastUsed) {
+    if (kept_) clearOutsideRange();
+}
+
+// The days before and after the range take 0.
+void EquityStretches::clearOutsideRange() {
+    if (range_.from <= range_.to) {
+        if (daysWritten_) std::fill(equity_, equity_ + range_.from, 0.0);
+        if (range_.from > 0) noted(0, 0.0);
+        if (daysWritten_ && range_.to < lastUsed_)
+            std::fill(equity_ + range_.to + 1, equity_ + lastUsed_ + 1, 0.0);
+    } else {
+        if (daysWritten_) std::fill(equity_, equity_ + lastUsed_ + 1, 0.0);
+        noted(0, 0.0);
+    }
+}
+
+// All the batch's values are rounded before any is written: a stretch's writing ends in a jump that
+// is hard to foresee, and the roundings after it would be started anew each time. Inline where it
+// is called: as a call of its own, it would keep every member of the series' state in memory
+// throughout the trade loop.
+[[gnu::always_inline]] inline void EquityStretches::writePending() {
+    double sums[kPendingStretches];
+    double rounded[kPendingStretches];
+    for (int k = 0; k < pendingStretches_; ++k)
+        sums[k] = pending_[k].sum;
+    roundEquityValues(sums, rounded, pendingStretches_);
+    for (int k = 0; k < pendingStretches_; ++k) {
+        const Stretch& stretch = pending_[k];
+        if (daysWritten_) fillStretch(equity_, stretch.from, stretch.to, end_, rounded[k]);
+        noted(stretch.from, rounded[k]);
+        highestRounded_ = higher(rounded[k], highestRounded_);
+    }
+    pendingStretches_ = 0;
+}
+
+void EquityStretches::finish(BacktestWorkspace& ws) {
+    writePending();
+    if (kept_ && range_.from <= range_.to && range_.to < lastUsed_) noted(range_.to + 1, 0.0);
+    ws.equityStretches = stretches_;
+    ws.equityDays = kept_ ? lastUsed_ + 1 : 0;
+    ws.equityDaysWritten = daysWritten_ || !kept_;
+}
+
+double EquityStretches::highestLessEnd(const BacktestWorkspace& ws, double ToBar) const {
+    if (kept_) return highestRounded_ - (daysWritten_ ? equityEndValue(ws, ToBar) : equityAt(ws, ToBar));
+    // The search takes only a value above its start (never NaN; -infinity when no day passed).
+    double highest = series::kHighestSearchStart;
+    const double roundedHigh = vb::roundHalfEven(highestSum_, 2);
+    if (roundedHigh > highest) highest = roundedHigh;
+    return highest - vb::roundHalfEven(endSum_, 2);
+}
+
+// The days of a range that hold an open or a close mark, handed out in order. They are found 64 at
+// a time, as a bit per day.
+class MarkedDays {
+public:
+    MarkedDays(const ExecuteMarks& marks, int from, int end)
+        : marks_(marks), end_(end), blockStart_(from), blockBits_(from < end ? blockAt(from) : 0) {}
+
     // The first marked day after the last one handed out (`end` when none is left).
-    const auto nextMarkedBar = [&]() {
-        while (blockBits == 0) {
-            blockStart += 64;
-            if (blockStart >= end) return end;
-            blockBits = blockAt(blockStart);
+    [[gnu::always_inline]] int next() {
+        while (blockBits_ == 0) {
+            blockStart_ += 64;
+            if (blockStart_ >= end_) return end_;
+            blockBits_ = blockAt(blockStart_);
         }
-        const int day = blockStart + std::countr_zero(blockBits);
-        blockBits &= blockBits - 1;
+        const int day = blockStart_ + std::countr_zero(blockBits_);
+        blockBits_ &= blockBits_ - 1;
         return day;
-    };
+    }
+
+private:
+    [[gnu::always_inline]] uint64_t blockAt(int from) const {
+        uint64_t bits = markedBits(marks_.open, marks_.openSize, marks_.openCapacity, from) |
+                        markedBits(marks_.close, marks_.closeSize, marks_.closeCapacity, from);
+        if (end_ - from < 64) bits &= (uint64_t{1} << (end_ - from)) - 1;
+        return bits;
+    }
+
+    const ExecuteMarks& marks_;
+    const int end_;
+    int blockStart_;
+    uint64_t blockBits_;
+};
+
+// The in-position returns at the highs, in the trade loop's pass but from the raw marks: an entry
+// that the trade refused (open of 0) still counts its days, without a return. Their deviation's sums
+// are added up as they are written, in the order the deviation routine would add them.
+class InPositionReturns {
+public:
+    InPositionReturns(BacktestWorkspace& ws, const BacktestInput& input)
+        : returns_(ws.inPositionReturns.data()), highs_(input.HighK.data()), opens_(input.OpenK.data()) {}
+
+    // The days from..to-1, which hold no mark.
+    [[gnu::always_inline]] void unmarked(int from, int to) {
+        if (!holding_) return;
+        if (entryPrice_ != 0) {
+            for (int b = from; b < to; ++b)
+                add((highs_[b] - entryPrice_) / hundredth_);
+        } else {
+            for (int b = from; b < to; ++b)
+                add(0.0);
+        }
+    }
+    // A marked day: an open mark enters at the day's open (also where a position is held), a close
+    // mark ends the holding after the day.
+    [[gnu::always_inline]] void marked(int day, bool opens, bool closes) {
+        if (opens) {
+            holding_ = true;
+            entryPrice_ = opens_[day];
+            hundredth_ = entryPrice_ / 100;
+        }
+        if (holding_) {
+            add(entryPrice_ != 0 ? (highs_[day] - entryPrice_) / hundredth_ : 0.0);
+            if (closes) holding_ = false;
+        }
+    }
+    int days() const { return n_; }
+    // False when the deviation routine would fail (the result kept).
+    bool deviation(double& result) const { return deviationOfSums(n_, sum_, sumOfSquares_, result); }
+
+private:
+    [[gnu::always_inline]] void add(double r) {
+        returns_[++n_] = r;
+        sum_ = sum_ + r;
+        sumOfSquares_ = sumOfSquares_ + r * r;
+    }
+
+    double* const returns_;
+    const double* const highs_;
+    const double* const opens_;
+    bool holding_ = false;
+    double entryPrice_ = 0;
+    double hundredth_ = 0; // entryPrice_ / 100
+    int n_ = 0;
+    double sum_ = 0;
+    double sumOfSquares_ = 0;
+};
+
+// The trades' percents' sums for their deviation, added up in the order of the trades, as the
+// deviation routine adds up the series of them.
+struct TradesPercentSums {
+    double sum = 0;
+    double sumOfSquares = 0;
+
+    void add(double percent) {
+        sum = sum + percent;
+        sumOfSquares = sumOfSquares + percent * percent;
+    }
+    bool deviation(int trades, double& result) const {
+        return deviationOfSums(trades, sum, sumOfSquares, result);
+    }
+};
+
+// The fast form's trade loop over the range. Only a day with an open or a close mark can change the
+// trade or the holding; the days between take the equity of the day before, a stretch at a time.
+[[gnu::always_inline]] inline void fastTradeLoop(const BacktestInput& input, const ExecuteMarks& marks,
+                                                 const BarRange& range, BacktestStatistics& stats,
+                                                 BacktestWorkspace& ws, EquityStretches& equity,
+                                                 InPositionReturns& held, TradesPercentSums& trades) {
+    const int end = range.to + 1;
+    MarkedDays markedDays(marks, range.from, end);
     BacktestTrade trade;
+    // The open trade's entry bill / 100: worked out as the trade opens, off the closing day's path.
+    double billHundredth = 0;
     // The sum changes only when a trade closes: a stretch of the series ends only then. It ends at
     // every close, also one that leaves the sum as it was (a trade of 0 %): the two stretches then
     // hold the same value, as one would. Whether a day closes a trade is known from its marks, long
     // before the trade's percent is worked out.
     double lastSum = 0;
-    // In-position returns at the highs, in the same pass but from the raw marks: an entry that the
-    // trade refused (open of 0) still counts its days, without a return. Their deviation's sums are
-    // added up as they are written, in the order the deviation routine would add them.
-    bool holding = false;
-    double entryPrice = 0;
-    double hundredth = 0; // entryPrice / 100
-    // The open trade's entry bill / 100: worked out as the trade opens, off the closing day's path.
-    double billHundredth = 0;
-    int n = 0;
-    double sum = 0;
-    double sumOfSquares = 0;
-    double* returns = ws.inPositionReturns.data();
-    const double* highs = input.HighK.data();
-    const auto held = [&](double r) {
-        returns[++n] = r;
-        sum = sum + r;
-        sumOfSquares = sumOfSquares + r * r;
-    };
-    // The trades' percents' sums for their deviation, added up in the order of the trades, as the
-    // deviation routine adds up the series of them.
-    double tradesSum = 0;
-    double tradesSumOfSquares = 0;
-    // The equity holds one value from the day the sum last changed up to the day before its next
-    // change: each such stretch is handed on once, as the sum changes and after the last day.
     int stretchStart = range.from;
     for (int bar = range.from; bar <= range.to;) {
-        const int next = nextMarkedBar();
-        if (holding) {
-            // The held days without a mark.
-            if (entryPrice != 0) {
-                for (int b = bar; b < next; ++b)
-                    held((highs[b] - entryPrice) / hundredth);
-            } else {
-                for (int b = bar; b < next; ++b)
-                    held(0.0);
-            }
-        }
+        const int next = markedDays.next();
+        held.unmarked(bar, next);
         if (next == end) break;
         const bool opens = marks.opens(next);
         const bool closesLong = marks.closesLong(next);
         const bool closesShort = marks.closesShort(next);
         if (openTrade(next, opens, input, trade, stats)) billHundredth = trade.entryBill / 100;
         if (closeTrade(next, closesLong, closesShort, billHundredth, input, trade, stats, ws)) {
-            const double percent = trade.resultInProcent;
-            tradesSum = tradesSum + percent;
-            tradesSumOfSquares = tradesSumOfSquares + percent * percent;
-            passed(stretchStart, next, lastSum);
+            trades.add(trade.resultInProcent);
+            equity.passed(stretchStart, next, lastSum);
             stretchStart = next;
             lastSum = stats.NetCumGainLossInProcent;
         }
-
-        if (opens) {
-            holding = true;
-            entryPrice = input.OpenK[static_cast<size_t>(next)];
-            hundredth = entryPrice / 100;
-        }
-        if (holding) {
-            held(entryPrice != 0 ? (highs[next] - entryPrice) / hundredth : 0.0);
-            if (closesLong || closesShort) holding = false;
-        }
+        held.marked(next, opens, closesLong || closesShort);
         bar = next + 1;
     }
-    passed(stretchStart, end, lastSum);
-    writePending();
-    if (kept && range.from <= range.to && range.to < lastUsed) noted(range.to + 1, 0.0);
-    ws.equityStretches = stretches;
-    ws.equityDays = kept ? lastUsed + 1 : 0;
-    ws.equityDaysWritten = daysWritten || !kept;
-    ws.inPositionDays = n;
-    if (!deviationOfSums(n, sum, sumOfSquares, stats.HighestLongPositionSTD)) ++ws.deviationFailures;
+    equity.passed(stretchStart, end, lastSum);
+}
 
-    double highest = series::kHighestSearchStart;
-    double endValue = 0;
-    if (kept) {
-        highest = highestRounded;
-        endValue = daysWritten ? equityEndValue(ws, ToBar) : equityAt(ws, ToBar);
-    } else {
-        // The search takes only a value above its start (never NaN; -infinity when no day passed).
-        const double roundedHigh = vb::roundHalfEven(highestSum, 2);
-        if (roundedHigh > highest) highest = roundedHigh;
-        endValue = vb::roundHalfEven(endSum, 2);
-    }
-    stats.DiffBTHighestCumGainLossProcentToEndValue = highest - endValue;
-
+// The fast form: one pass over the marked days only, the equity written by stretches and the
+// deviations taken from sums added up on the way.
+[[gnu::always_inline]] inline BacktestStatistics
+fastBacktest(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
+             const mainframe::SignalArray& CloseExecute, double FromBar, double ToBar, BacktestWorkspace& ws,
+             EquitySeries equitySeries) {
+    BacktestStatistics stats = startStatistics(input, ws);
+    const ExecuteMarks marks(OpenExecute, CloseExecute);
+    const BarRange range = barRange(FromBar, ToBar, input);
+    EquityStretches equity(ws, range, equityLastUsedDay(range, input), lastDay(ToBar), equitySeries);
+    InPositionReturns held(ws, input);
+    TradesPercentSums trades;
+    fastTradeLoop(input, marks, range, stats, ws, equity, held, trades);
+    equity.finish(ws);
+    ws.inPositionDays = held.days();
+    if (!held.deviation(stats.HighestLongPositionSTD)) ++ws.deviationFailures;
+    stats.DiffBTHighestCumGainLossProcentToEndValue = equity.highestLessEnd(ws, ToBar);
     performanceRatios(stats, input.PeriodenCounter, ws, [&](double& result) {
-        return deviationOfSums(static_cast<int>(stats.TradeCounter), tradesSum, tradesSumOfSquares, result);
+        return trades.deviation(static_cast<int>(stats.TradeCounter), result);
     });
     return stats;
+}
+
+// The close of a trade written out plainly, a branch per outcome.
+bool plainCloseTrade(int bar, const BacktestInput& input, const ExecuteMarks& marks, BacktestTrade& trade,
+                     BacktestStatistics& stats, BacktestWorkspace& ws) {
+    const bool closesLong = marks.closesLong(bar);
+    if (!trade.inPosition || (!closesLong && !marks.closesShort(bar))) return false;
+    stats.TradeCounter += 1;
+    trade.exitPrice = input.OpenK[static_cast<size_t>(bar)];
+    trade.exitBar = bar;
+    trade.exitAmount = trade.quantity * trade.exitPrice - input.TradeComissionInPointsToClosePosition;
+    stats.CumTotalCommissionPaidInPoints += input.TradeComissionInPointsToClosePosition;
+    trade.resultInPoints =
+        closesLong ? trade.exitAmount - trade.entryBill : trade.entryBill - trade.exitAmount;
+    // An entry bill of 0 (a commission that cancels the price) has no percent: the trade counts 0 %.
+    trade.resultInProcent = 0;
+    guardedDivision(ws, trade.resultInPoints, trade.entryBill / 100, trade.resultInProcent);
+    ws.tradePercents[static_cast<size_t>(stats.TradeCounter)] = trade.resultInProcent;
+    stats.NetCumGainLossInProcent += trade.resultInProcent;
+    stats.PositionTime += trade.exitBar - trade.entryBar;
+    stats.StartCapitalGainLossResult += trade.resultInPoints;
+    if (trade.resultInProcent > 0) {
+        stats.BTHT += 1;
+        stats.SumOfWinningPoints += trade.resultInPoints;
+        stats.NetCumGainInProzent += trade.resultInProcent;
+        if (stats.CurrentWinningRun != 0) {
+            stats.CurrentWinningRun += 1;
+            if (stats.CurrentWinningRun > stats.MaxBTHTInSerieCnt)
+                stats.MaxBTHTInSerieCnt = stats.CurrentWinningRun;
+        } else {
+            stats.CurrentWinningRun = 1;
+            stats.CurrentLosingRun = 0;
+        }
+        if (trade.resultInPoints > stats.LargestWinningResultInPoints)
+            stats.LargestWinningResultInPoints = trade.resultInPoints;
+    } else {
+        const double points = std::abs(trade.resultInPoints);
+        stats.BTMT += 1;
+        stats.SumOfLosingPoints += points;
+        stats.NetCumLossInProzent += std::abs(trade.resultInProcent);
+        if (stats.CurrentLosingRun != 0) {
+            stats.CurrentLosingRun += 1;
+            if (stats.CurrentLosingRun > stats.MaxBTMTInSerieCnt)
+                stats.MaxBTMTInSerieCnt = stats.CurrentLosingRun;
+        } else {
+            stats.CurrentLosingRun = 1;
+            stats.CurrentWinningRun = 0;
+        }
+        if (points > stats.LargestLosingResultInPoints) stats.LargestLosingResultInPoints = points;
+    }
+    trade.entryPrice = 0;
+    trade.exitPrice = 0;
+    trade.entryDate = 0;
+    trade.exitDate = 0;
+    trade.inPosition = false;
+    return true;
+}
+
+// The in-position returns at the highs over the range, from the raw marks: an entry that the trade
+// refused (open of 0) still counts its days, without a return.
+void plainInPositionReturns(const BacktestInput& input, const ExecuteMarks& marks, const BarRange& range,
+                            BacktestWorkspace& ws) {
+    bool holding = false;
+    double entryPrice = 0;
+    int n = 0;
+    for (int bar = range.from; bar <= range.to; ++bar) {
+        if (marks.opens(bar)) {
+            holding = true;
+            entryPrice = input.OpenK[static_cast<size_t>(bar)];
+        }
+        if (holding) {
+            ++n;
+            ws.inPositionReturns[static_cast<size_t>(n)] =
+                entryPrice != 0 ? (input.HighK[static_cast<size_t>(bar)] - entryPrice) / (entryPrice / 100)
+                                : 0.0;
+        }
+        if (holding && (marks.closesLong(bar) || marks.closesShort(bar))) holding = false;
+    }
+    ws.inPositionDays = n;
+}
+
+// The back test's definition: a plain loop over every day of the range, each step written out. The
+// fast form must give its statistics, its series (equity, stretches, trades' percents, in-position
+// returns) and its counts of failed deviations and divisions by 0 bit for bit; it leaves the whole
+// equity series, whatever the caller asks of it. Kept out of the fast form's code.
+[[gnu::noinline]] BacktestStatistics plainBacktest(const BacktestInput& input,
+                                                   const mainframe::SignalArray& OpenExecute,
+                                                   const mainframe::SignalArray& CloseExecute, double FromBar,
+                                                   double ToBar, BacktestWorkspace& ws) {
+    BacktestStatistics stats = startStatistics(input, ws);
+    const ExecuteMarks marks(OpenExecute, CloseExecute);
+    const BarRange range = barRange(FromBar, ToBar, input);
+    const int lastUsed = equityLastUsedDay(range, input);
+    std::fill(ws.equity.begin(), ws.equity.begin() + lastUsed + 1, 0.0);
+    // A stretch of the equity starts on day 0, on the range's first day, on every day a trade
+    // closes, and on the day after the range.
+    int stretches = 0;
+    const auto note = [&](int day) {
+        ws.equityStretchStarts[static_cast<size_t>(stretches)] = day;
+        ws.equityStretchValues[static_cast<size_t>(stretches++)] = ws.equity[static_cast<size_t>(day)];
+    };
+    if (range.from > 0 || range.from > range.to) note(0);
+    BacktestTrade trade;
+    for (int bar = range.from; bar <= range.to; ++bar) {
+        BacktestOpenTrade(bar, input, marks, trade, stats);
+        const bool closed = plainCloseTrade(bar, input, marks, trade, stats, ws);
+        ws.equity[static_cast<size_t>(bar)] = vb::roundHalfEven(stats.NetCumGainLossInProcent, 2);
+        if (closed || bar == range.from) note(bar);
+    }
+    if (range.from <= range.to && range.to < lastUsed) note(range.to + 1);
+    ws.equityStretches = stretches;
+    ws.equityDays = lastUsed + 1;
+    ws.equityDaysWritten = true;
+    plainInPositionReturns(input, marks, range, ws);
+    if (!SingleTradesStandartDeviation(1, ws.inPositionDays, ws.inPositionReturns,
+                                       stats.HighestLongPositionSTD, ws.zeros))
+        ++ws.deviationFailures;
+    double highest = 0;
+    int at = 0;
+    series::highestLowestValueSearch(highest, at, range.from, range.to, ws.equity, -1);
+    stats.DiffBTHighestCumGainLossProcentToEndValue = highest - equityEndValue(ws, ToBar);
+    TradingSystemPerformanceRatios(stats, input.PeriodenCounter, ws);
+    return stats;
+}
+
+} // namespace
+
+BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
+                                       const mainframe::SignalArray& CloseExecute, double FromBar,
+                                       double ToBar, BacktestWorkspace& ws, EquitySeries equitySeries) {
+    if (ws.form == BacktestForm::Plain)
+        return plainBacktest(input, OpenExecute, CloseExecute, FromBar, ToBar, ws);
+    return fastBacktest(input, OpenExecute, CloseExecute, FromBar, ToBar, ws, equitySeries);
 }
 
 double equityValue(double sum) {

@@ -86,6 +86,10 @@ struct BacktestStatistics {
     double DiffBTHighestCumGainLossProcentToEndValue = 0;
 };
 
+// Which of its two forms the back test takes: the fast one, or the plain loop over every day that
+// defines it (the fast form must give the same statistics and series bit for bit).
+enum class BacktestForm { Fast, Plain };
+
 // The back test's series, made once and reused by every back test (zeroed per call only over the
 // days it uses); memory is taken only for the days a back test writes. Indexes 0 to 25100 cover
 // every day a signal array can mark.
@@ -93,6 +97,9 @@ class BacktestWorkspace {
 public:
     static constexpr int kSize = mainframe::kSignalArraySize + 1;
     BacktestWorkspace();
+
+    // The form the back tests of this workspace take.
+    BacktestForm form = BacktestForm::Fast;
 
     // Per day: NetCumGainLossInProcent after that day, rounded to 2 decimals.
     mainframe::ZeroPagedSeries equity;
@@ -183,8 +190,9 @@ bool SingleTradesStandartDeviation(int FromIndex, int ToIndex, std::span<const d
 enum class EquitySeries { Kept, Stretches, FiguresOnly };
 
 // The whole back test without its drawing, filter and rows: trade loop, in-position returns, the
-// in-position deviation, the distance of the equity's high from its end, the ratios. The equity
-// series stays in ws.equity unless `equity` asks for its stretches or its figures only.
+// in-position deviation, the distance of the equity's high from its end, the ratios, in the form
+// ws.form selects. The equity series stays in ws.equity unless `equity` asks for its stretches or
+// its figures only (the plain form always leaves the whole series and its stretches).
 BacktestStatistics BacktestCalculation(const BacktestInput& input, const mainframe::SignalArray& OpenExecute,
                                        const mainframe::SignalArray& CloseExecute, double FromBar,
                                        double ToBar, BacktestWorkspace& ws,

@@ -350,109 +350,63 @@ TEST(BackTest, RangeBeyondTheArraysStaysInside) {
     EXPECT_EQ(ws.inPositionDays, 11);
 }
 
-// The close of a trade written out plainly, a branch per outcome: the reference for the back test's
-// own close step, which keeps both outcomes' figures by selects.
-void plainCloseTrade(int bar, const evaluation::BacktestInput& input, const evaluation::ExecuteMarks& marks,
-                     evaluation::BacktestTrade& trade, BacktestStatistics& stats, BacktestWorkspace& ws) {
-    const bool closesLong = marks.closesLong(bar);
-    if (!trade.inPosition || (!closesLong && !marks.closesShort(bar))) return;
-    stats.TradeCounter += 1;
-    trade.exitPrice = input.OpenK[static_cast<size_t>(bar)];
-    trade.exitBar = bar;
-    trade.exitAmount = trade.quantity * trade.exitPrice - input.TradeComissionInPointsToClosePosition;
-    stats.CumTotalCommissionPaidInPoints += input.TradeComissionInPointsToClosePosition;
-    trade.resultInPoints =
-        closesLong ? trade.exitAmount - trade.entryBill : trade.entryBill - trade.exitAmount;
-    trade.resultInProcent = 0;
-    if (trade.entryBill / 100 != 0)
-        trade.resultInProcent = trade.resultInPoints / (trade.entryBill / 100);
-    else
-        ++ws.zeroDivisions;
-    ws.tradePercents[static_cast<size_t>(stats.TradeCounter)] = trade.resultInProcent;
-    stats.NetCumGainLossInProcent += trade.resultInProcent;
-    stats.PositionTime += trade.exitBar - trade.entryBar;
-    stats.StartCapitalGainLossResult += trade.resultInPoints;
-    if (trade.resultInProcent > 0) {
-        stats.BTHT += 1;
-        stats.SumOfWinningPoints += trade.resultInPoints;
-        stats.NetCumGainInProzent += trade.resultInProcent;
-        if (stats.CurrentWinningRun != 0) {
-            stats.CurrentWinningRun += 1;
-            if (stats.CurrentWinningRun > stats.MaxBTHTInSerieCnt)
-                stats.MaxBTHTInSerieCnt = stats.CurrentWinningRun;
-        } else {
-            stats.CurrentWinningRun = 1;
-            stats.CurrentLosingRun = 0;
-        }
-        if (trade.resultInPoints > stats.LargestWinningResultInPoints)
-            stats.LargestWinningResultInPoints = trade.resultInPoints;
-    } else {
-        const double points = std::abs(trade.resultInPoints);
-        stats.BTMT += 1;
-        stats.SumOfLosingPoints += points;
-        stats.NetCumLossInProzent += std::abs(trade.resultInProcent);
-        if (stats.CurrentLosingRun != 0) {
-            stats.CurrentLosingRun += 1;
-            if (stats.CurrentLosingRun > stats.MaxBTMTInSerieCnt)
-                stats.MaxBTMTInSerieCnt = stats.CurrentLosingRun;
-        } else {
-            stats.CurrentLosingRun = 1;
-            stats.CurrentWinningRun = 0;
-        }
-        if (points > stats.LargestLosingResultInPoints) stats.LargestLosingResultInPoints = points;
-    }
-    trade.entryPrice = 0;
-    trade.exitPrice = 0;
-    trade.entryDate = 0;
-    trade.exitDate = 0;
-    trade.inPosition = false;
+// The back test in `form`, chosen by the workspace's switch.
+BacktestStatistics backtestIn(evaluation::BacktestForm form, const evaluation::BacktestInput& input,
+                              const mainframe::SignalArray& open, const mainframe::SignalArray& close,
+                              double from, double to, BacktestWorkspace& ws,
+                              evaluation::EquitySeries equity = evaluation::EquitySeries::Kept) {
+    ws.form = form;
+    return evaluation::BacktestCalculation(input, open, close, from, to, ws, equity);
 }
-
-// The back test as a plain loop over every day of the range, in the same order of operations: the
-// reference the day-skipping loops must match bit for bit.
+BacktestStatistics fastBacktest(const evaluation::BacktestInput& input, const mainframe::SignalArray& open,
+                                const mainframe::SignalArray& close, double from, double to,
+                                BacktestWorkspace& ws,
+                                evaluation::EquitySeries equity = evaluation::EquitySeries::Kept) {
+    return backtestIn(evaluation::BacktestForm::Fast, input, open, close, from, to, ws, equity);
+}
 BacktestStatistics plainBacktest(const evaluation::BacktestInput& input, const mainframe::SignalArray& open,
                                  const mainframe::SignalArray& close, double from, double to,
                                  BacktestWorkspace& ws) {
-    BacktestStatistics stats;
-    stats.StartCapitalGainLossResult = input.BacktestTradingEquityInPts;
-    const evaluation::BarRange range = evaluation::barRange(from, to, input);
-    const int lastUsed =
-        std::clamp(std::max(range.to, static_cast<int>(std::floor(input.PeriodenCounter))) + 1, 0,
-                   BacktestWorkspace::kSize - 1);
-    std::fill(ws.equity.begin(), ws.equity.begin() + lastUsed + 1, 0.0);
-    const evaluation::ExecuteMarks marks(open, close);
-    evaluation::BacktestTrade trade;
-    for (int bar = range.from; bar <= range.to; ++bar) {
-        evaluation::BacktestOpenTrade(bar, input, marks, trade, stats);
-        plainCloseTrade(bar, input, marks, trade, stats, ws);
-        ws.equity[static_cast<size_t>(bar)] = vb::roundHalfEven(stats.NetCumGainLossInProcent, 2);
-    }
-    bool holding = false;
-    double entryPrice = 0;
-    int n = 0;
-    for (int bar = range.from; bar <= range.to; ++bar) {
-        if (marks.opens(bar)) {
-            holding = true;
-            entryPrice = input.OpenK[static_cast<size_t>(bar)];
-        }
-        if (holding) {
-            ++n;
-            ws.inPositionReturns[static_cast<size_t>(n)] =
-                entryPrice != 0 ? (input.HighK[static_cast<size_t>(bar)] - entryPrice) / (entryPrice / 100)
-                                : 0.0;
-        }
-        if (holding && (marks.closesLong(bar) || marks.closesShort(bar))) holding = false;
-    }
-    ws.inPositionDays = n;
-    if (!evaluation::SingleTradesStandartDeviation(1, n, ws.inPositionReturns, stats.HighestLongPositionSTD,
-                                                   ws.zeros))
-        ++ws.deviationFailures;
-    double highest = 0;
-    int at = 0;
-    series::highestLowestValueSearch(highest, at, range.from, range.to, ws.equity, -1);
-    stats.DiffBTHighestCumGainLossProcentToEndValue = highest - evaluation::equityEndValue(ws, to);
-    evaluation::TradingSystemPerformanceRatios(stats, input.PeriodenCounter, ws);
-    return stats;
+    return backtestIn(evaluation::BacktestForm::Plain, input, open, close, from, to, ws);
+}
+
+// The two workspaces noted the same stretches of the equity, bit for bit.
+testing::AssertionResult sameStretches(const BacktestWorkspace& got, const BacktestWorkspace& want) {
+    if (got.equityStretches != want.equityStretches || got.equityDays != want.equityDays)
+        return testing::AssertionFailure()
+               << got.equityStretches << " stretches over " << got.equityDays << " days, not "
+               << want.equityStretches << " over " << want.equityDays;
+    const auto n = static_cast<size_t>(want.equityStretches) * sizeof(double);
+    if (std::memcmp(got.equityStretchStarts.data(), want.equityStretchStarts.data(), n) != 0 ||
+        std::memcmp(got.equityStretchValues.data(), want.equityStretchValues.data(), n) != 0)
+        return testing::AssertionFailure() << "the stretches differ";
+    return testing::AssertionSuccess();
+}
+
+// The workspace's form selects the back test: the plain form writes the equity's days however little
+// the caller asks of the series, the fast one asked for its figures only writes none; each gives the
+// statistics of the other, and a workspace switched back takes the fast form again.
+TEST(BackTest, TheWorkspacesFormSelectsTheBackTest) {
+    const MarkedSeries s = winLossAndOpen();
+    const evaluation::BacktestInput in = s.input();
+    const auto& open = s.arrays->OpenLongBuyExecute;
+    const auto& close = s.arrays->CloseLongSellExecute;
+    constexpr auto figuresOnly = evaluation::EquitySeries::FiguresOnly;
+    BacktestWorkspace ws;
+    EXPECT_EQ(ws.form, evaluation::BacktestForm::Fast);
+    const BacktestStatistics fast = fastBacktest(in, open, close, 1, s.periods, ws, figuresOnly);
+    EXPECT_EQ(ws.equityDays, 0);
+    EXPECT_EQ(ws.equity[6], 0);
+    const BacktestStatistics plain =
+        backtestIn(evaluation::BacktestForm::Plain, in, open, close, 1, s.periods, ws, figuresOnly);
+    EXPECT_EQ(ws.equityDays, s.periods + 2); // up to the day after the last
+    EXPECT_TRUE(ws.equityDaysWritten);
+    EXPECT_EQ(ws.equity[6], 9.98);
+    EXPECT_TRUE(stretchesAreTheEquity(ws, s.periods));
+    EXPECT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0);
+    EXPECT_EQ(fast.TradeCounter, 2);
+    fastBacktest(in, open, close, 1, s.periods, ws, figuresOnly);
+    EXPECT_EQ(ws.equityDays, 0);
 }
 
 TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
@@ -520,16 +474,16 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                 std::fill(w->equity.begin(), w->equity.end(), 7.0);
                 std::fill(w->inPositionReturns.begin(), w->inPositionReturns.end(), 7.0);
             }
-            const BacktestStatistics got = evaluation::BacktestCalculation(in, s.arrays->OpenLongBuyExecute,
-                                                                           close, c.from, c.to, skipping);
+            const BacktestStatistics got =
+                fastBacktest(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to, skipping);
             const BacktestStatistics want =
                 plainBacktest(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to, plain);
             EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.days << " " << c.marksPer1000;
             EXPECT_EQ(got.TradeCounter, want.TradeCounter);
             // Without the series written, the high and the end value come out the same.
             const BacktestStatistics figures =
-                evaluation::BacktestCalculation(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to,
-                                                figuresOnly, evaluation::EquitySeries::FiguresOnly);
+                fastBacktest(in, s.arrays->OpenLongBuyExecute, close, c.from, c.to, figuresOnly,
+                             evaluation::EquitySeries::FiguresOnly);
             EXPECT_EQ(std::memcmp(&figures, &want, sizeof figures), 0) << c.days << " " << c.marksPer1000;
             EXPECT_EQ(std::memcmp(&figures.DiffBTHighestCumGainLossProcentToEndValue,
                                   &want.DiffBTHighestCumGainLossProcentToEndValue, sizeof(double)),
@@ -539,6 +493,12 @@ TEST(BackTest, SkippingTheDaysWithoutMarksGivesThePlainLoopsResultsBitForBit) {
                       0)
                 << c.days;
             EXPECT_TRUE(stretchesAreTheEquity(skipping, static_cast<int>(in.PeriodenCounter))) << c.days;
+            EXPECT_TRUE(stretchesAreTheEquity(plain, static_cast<int>(in.PeriodenCounter))) << c.days;
+            EXPECT_TRUE(sameStretches(skipping, plain)) << c.days;
+            EXPECT_EQ(std::memcmp(skipping.tradePercents.data() + 1, plain.tradePercents.data() + 1,
+                                  sizeof(double) * static_cast<size_t>(want.TradeCounter)),
+                      0)
+                << c.days;
             // Figures only, the stretches are noted only where the series is kept all the same.
             if (figuresOnly.equityStretches != 0)
                 EXPECT_TRUE(stretchesAreTheEquity(figuresOnly, static_cast<int>(in.PeriodenCounter)));
@@ -607,8 +567,8 @@ TEST(BackTest, EquityWrittenByStretchesGivesThePlainLoopsSeriesBitForBit) {
         BacktestWorkspace stretches, plain;
         for (BacktestWorkspace* w : {&stretches, &plain})
             std::fill(w->equity.begin(), w->equity.end(), 7.0);
-        const BacktestStatistics got = evaluation::BacktestCalculation(
-            in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, from, to, stretches);
+        const BacktestStatistics got = fastBacktest(in, s.arrays->OpenLongBuyExecute,
+                                                    s.arrays->CloseLongSellExecute, from, to, stretches);
         const BacktestStatistics want =
             plainBacktest(in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, from, to, plain);
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.name;
@@ -617,6 +577,7 @@ TEST(BackTest, EquityWrittenByStretchesGivesThePlainLoopsSeriesBitForBit) {
             0)
             << c.name;
         EXPECT_TRUE(stretchesAreTheEquity(stretches, days)) << c.name;
+        EXPECT_TRUE(sameStretches(stretches, plain)) << c.name;
         EXPECT_EQ(got.TradeCounter, want.TradeCounter) << c.name;
     }
 }
@@ -662,8 +623,8 @@ TEST(BackTest, EquityBlocksAroundTheRangesEndGiveThePlainLoopsSeriesBitForBit) {
         BacktestWorkspace blocks, plain;
         for (BacktestWorkspace* w : {&blocks, &plain})
             std::fill(w->equity.begin(), w->equity.end(), 7.0);
-        const BacktestStatistics got = evaluation::BacktestCalculation(
-            in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, 1, to, blocks);
+        const BacktestStatistics got =
+            fastBacktest(in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, 1, to, blocks);
         const BacktestStatistics want =
             plainBacktest(in, s.arrays->OpenLongBuyExecute, s.arrays->CloseLongSellExecute, 1, to, plain);
         EXPECT_EQ(got.TradeCounter, static_cast<double>(c.closes.size())) << c.name;
@@ -672,6 +633,7 @@ TEST(BackTest, EquityBlocksAroundTheRangesEndGiveThePlainLoopsSeriesBitForBit) {
             std::memcmp(blocks.equity.data(), plain.equity.data(), sizeof(double) * plain.equity.size()), 0)
             << c.name;
         EXPECT_TRUE(stretchesAreTheEquity(blocks, c.days)) << c.name;
+        EXPECT_TRUE(sameStretches(blocks, plain)) << c.name;
     }
 }
 

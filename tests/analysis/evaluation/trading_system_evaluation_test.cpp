@@ -340,6 +340,59 @@ TEST_F(EvaluationRun, EquityLinesFromTheBackTestsStretchesAreTheLinesOfTheirSeri
     EXPECT_GT(readAll(mf->ErrorFileName).count('\n'), 0) << "the lines without trades were refused";
 }
 
+// The back test's form is the analysis object's own setting: an evaluation whose back test takes the
+// plain form writes the result row, the equity line and its labels of one that takes the fast form,
+// with the equity line drawn from the back test's stretches and without it.
+TEST_F(EvaluationRun, PlainAndFastBackTestWriteTheSameRowAndEquityLine) {
+    // Three more trades, one of them a loss and one in and out on one day, and one still open at the end.
+    mainframe::SignalArrays& a = mf->signalArrays;
+    for (const auto& [in, out] : {std::pair{10, 12}, std::pair{14, 14}, std::pair{16, 19}}) {
+        a.OpenLongBuyExecute.set(in);
+        a.CloseLongSellExecute.set(out);
+    }
+    a.OpenLongBuyExecute.set(20);
+    mf->OpenK[12] = 35;
+    evaluation::BacktestWorkspace& ws = mf->workspace().part<evaluation::BacktestWorkspace>();
+    ASSERT_EQ(ws.form, evaluation::BacktestForm::Fast);
+    FlexGrid& results = se().MSFGSignalEvaluator;
+    for (const int16_t drawn : {1, 0}) {
+        mf->DrawEquityLineOnOff = drawn;
+        struct Run {
+            QStringList row;
+            QImage screen;
+            QString endValue, buyAndHold;
+            int equityDays;
+        } runs[2];
+        for (const auto form : {evaluation::BacktestForm::Fast, evaluation::BacktestForm::Plain}) {
+            ws.form = form;
+            mf->ScreenIndicator2.cls();
+            evaluation::TradingSystemEvaluation(*mf, "Sys1");
+            Run& run = runs[form == evaluation::BacktestForm::Plain ? 1 : 0];
+            for (int c = 0; c < results.cols(); ++c)
+                run.row.push_back(results.text(results.rows() - 1, c));
+            run.screen = mf->ScreenIndicator2.image();
+            run.endValue = endValue().text;
+            run.buyAndHold = buyAndHold().text;
+            run.equityDays = ws.equityDays;
+        }
+        // Without the line, the fast form writes no day of the series, the plain one all of them.
+        if (drawn == 0) {
+            EXPECT_EQ(runs[0].equityDays, 0);
+            EXPECT_EQ(runs[1].equityDays, 22);
+        }
+        EXPECT_EQ(runs[0].row, runs[1].row) << drawn;
+        EXPECT_EQ(cell(results, results.rows() - 1, "SystemName"), "Sys1");
+        EXPECT_EQ(runs[0].screen, runs[1].screen) << drawn;
+        EXPECT_EQ(runs[0].endValue, runs[1].endValue) << drawn;
+        EXPECT_EQ(runs[0].buyAndHold, runs[1].buyAndHold) << drawn;
+    }
+    EXPECT_EQ(results.rows(), 5);
+    // This object's back test is left in the plain form; another object's takes the fast one.
+    RecordingReporter otherReporter;
+    const std::unique_ptr<QuintaroAnalysis> other = headlessAnalysis(otherReporter);
+    EXPECT_EQ(other->workspace().part<evaluation::BacktestWorkspace>().form, evaluation::BacktestForm::Fast);
+}
+
 TEST_F(EvaluationRun, PoolTakesEveryRowTheFilterRejects) {
     mf->WritePoolLogOnOff = 1;
     mf->LongTradingSystemFilterOnOff = 1;
