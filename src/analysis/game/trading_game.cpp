@@ -188,8 +188,9 @@ void TradingGame::endGame(const QString& why) {
     mf_.GameOnOff = 0;
     setButtons(kStoppedRow);
     if (showToolBoardTab) showToolBoardTab(kInfosTab);
-    mf_.beep();
+    // As every refusal: the reason is shown first, then the beep.
     note(why);
+    mf_.beep();
     finish();
     giveBackEndChartDate();
     showNoteAfterRun();
