@@ -10,6 +10,21 @@
 // made from them only when something first reads or changes that row, so that rows dropped unread
 // (a grid set back to its header row for every run) never have their texts made. Reading such a
 // row writes its cells, so even the reading members of one grid are not for two threads at once.
+//
+// A result row of the evaluation (src/analysis/evaluation/result_rows.cpp) therefore reaches a grid
+// in one of two ways, and each is worth keeping:
+// - as values, for a grid whose header stands in the result table's order (the pool and the signal
+//   evaluator, set back to their header row for every file and read only after the last): every
+//   back-tested system appends a row to both, and nearly all of them are dropped unread. Keeping
+//   them as values took "GO ... for all" with everything on about 7 % faster per file
+//   (bench/everything_on_bench) than formatting every row;
+// - as texts (appendRow), for every other grid, of any width: its columns stand in another order or
+//   it has others, so the row's texts are placed by the grid's header, and such grids are read at
+//   once. Keeping those as values as well would need the column map with every row and gains
+//   nothing on rows that are read anyway.
+// The values belong to the writer, which the grid cannot name: RowValues is the writer's type behind
+// an interface, and the writer finds its own again with one dynamic_cast per row appended (nothing
+// against formatting a row).
 #include <QString>
 #include <cstdint>
 #include <functional>
