@@ -10,6 +10,21 @@
 // made from them only when something first reads or changes that row, so that rows dropped unread
 // (a grid set back to its header row for every run) never have their texts made. Reading such a
 // row writes its cells, so even the reading members of one grid are not for two threads at once.
+//
+// A result row of the evaluation (src/analysis/evaluation/result_rows.cpp) therefore reaches a grid
+// in one of two ways, and each is worth keeping:
+// - as values, for a grid whose header stands in the result table's order (the pool and the signal
+//   evaluator, set back to their header row for every file and mostly read after the last): every
+//   back-tested system appends a row to both, and nearly all of them are dropped unread. Keeping
+//   them as values cut the time per file of "GO ... for all" with everything on by about 7 %
+//   (bench/everything_on_bench) against formatting every row;
+// - as texts (appendRow), for a grid whose header is not in the table's order (columns in another
+//   order, other columns, any width): the row's texts are placed by that header. Rows go this way
+//   only while a header differs from the table's, which no ordinary run has: keeping them as values
+//   as well would keep a column map with every row and save nothing.
+// The values belong to the writer, which the grid cannot name: RowValues is the writer's type behind
+// an interface, and the writer finds its own again with one dynamic_cast per row appended (nothing
+// against formatting a row).
 #include <QString>
 #include <cstdint>
 #include <functional>

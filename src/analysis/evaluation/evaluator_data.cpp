@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QFontMetrics>
+#include <QStringView>
 #include <vector>
 
 using evaluator::HeaderColumn;
@@ -260,9 +261,11 @@ EvaluatorHeaders evaluatorHeaders(QuintaroAnalysis& analysis) {
 
 void RankRows(FlexGrid& grid, const QString& stepText, const QString& rowText, bool addPosition,
               const RankReporting& report) {
-    // The step's texts are the same at every run: kept, not made anew.
-    thread_local KeptTexts kept;
-    report.message(kept.of(stepText, u" ..."));
+    // The step's texts are the same at every run: kept where the caller keeps texts.
+    const auto stepMessage = [&](QStringView tail) {
+        report.message(report.texts ? report.texts->of(stepText, tail) : QString(stepText).append(tail));
+    };
+    stepMessage(u" ...");
     int rankColumn = 0;
     int16_t found = 0;
     FindGridColumnByHeader(grid, 0, QStringLiteral("Rank"), rankColumn, found);
@@ -288,18 +291,18 @@ void RankRows(FlexGrid& grid, const QString& stepText, const QString& rowText, b
         stopped = report.stopRequested && report.stopRequested();
     }
     report.rankEnabled(true);
-    report.message(stopped ? kept.of(stepText, u", stopped") : kept.of(stepText, u", completed"));
+    stepMessage(stopped ? QStringView(u", stopped") : QStringView(u", completed"));
 }
 
 void RankRows(QuintaroAnalysis& analysis, const QString& stepText, const QString& rowText, bool addPosition) {
     AnalysisReporter& reporter = analysis.reporter();
-    const RankReporting report{
-        [&reporter](const QString& text) { reporter.evaluatorMessage(text); },
-        [&reporter](int percent) { reporter.evaluatorProgress(percent); },
-        [&reporter](bool enabled) { reporter.rankCommandEnabled(enabled); },
-        [] { platform::pumpEvents(); },
-        {},
-        [&reporter](const CountText& text) { reporter.countedEvaluatorMessage(text); }};
+    const RankReporting report{[&reporter](const QString& text) { reporter.evaluatorMessage(text); },
+                               [&reporter](int percent) { reporter.evaluatorProgress(percent); },
+                               [&reporter](bool enabled) { reporter.rankCommandEnabled(enabled); },
+                               [] { platform::pumpEvents(); },
+                               {},
+                               [&reporter](const CountText& text) { reporter.countedEvaluatorMessage(text); },
+                               &analysis.workspace().part<KeptTexts>()};
     RankRows(evaluatorOf(analysis).MSFGSignalEvaluator, stepText, rowText, addPosition, report);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 class CountText;
+class KeptTexts;
 
 class QFontMetrics;
 class QuintaroAnalysis;
@@ -62,6 +63,9 @@ struct RankReporting {
     std::function<bool()> stopRequested;
     // The text of each row as its parts, when the receiver takes them so; else message gets it formed.
     std::function<void(const CountText&)> countedMessage;
+    // Where the step's texts are kept from rank to rank (an analysis object's store); none: they
+    // are made at every rank.
+    KeptTexts* texts = nullptr;
 };
 // "Rank (c)" (addPosition: the Rank cell's leading number plus the row) and "Reset Rank" (0):
 // every data row's Rank cell of `grid`, with "Rank (c)" disabled meanwhile; nothing without a Rank

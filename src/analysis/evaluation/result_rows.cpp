@@ -139,26 +139,6 @@ const Layout& layoutOf(const FlexGrid& Grid) {
     return slot.layout;
 }
 
-// A row written cell by cell, for a grid wider than a row written whole takes.
-void writeRowByCells(FlexGrid& Grid, ResultRowCells& cells, const ColumnMap& columnOf) {
-    Grid.beginUpdate();
-    Grid.setRows(Grid.rows() + 1);
-    const int row = Grid.rows() - 1;
-    // The grid's current cell still ends where a search of the header per column would leave it
-    // (the header row's last cell after a header not found).
-    for (size_t k = 0; k < std::size(kColumns); ++k) {
-        const ResultColumn& column = kColumns[k];
-        if (column.kind == Kind::Rank) continue;
-        if (columnOf[k] < 0) {
-            Grid.setRow(0);
-            if (Grid.cols() > 0) Grid.setCol(Grid.cols() - 1);
-            continue;
-        }
-        cells.write(k, Grid, row, columnOf[k], 0, 7);
-    }
-    Grid.endUpdate();
-}
-
 } // namespace
 
 void FindGridColumnByHeader(FlexGrid& Grid, int HeaderRow, QAnyStringView Text, int& Column, int16_t& Found) {
@@ -225,18 +205,6 @@ QString resultCellText(const ResultColumn& column, const BacktestStatistics& sta
     return {};
 }
 
-void ResultRowCells::write(std::size_t k, FlexGrid& Grid, int row, int col, int fore, int back) {
-    const FlexGrid::CellText& text = rowTexts()[k];
-    Grid.setRow(row);
-    Grid.setCol(col);
-    if (text.string)
-        Grid.setCell(row, col, *text.string, fore, back);
-    else if (text.given)
-        Grid.setCell(row, col, text.latin1, fore, back);
-    else
-        Grid.setCell(row, col, QString(), fore, back);
-}
-
 namespace {
 
 // The text of column K: made by the way its kind and places call for, chosen when compiling.
@@ -259,18 +227,20 @@ cellText(const BacktestStatistics& stats, const ResultRowTexts& texts, char (&nu
     }
 }
 
+using RowCellTexts = std::array<FlexGrid::CellText, kResultColumnCount>;
+
+// Makes the row's texts in `row`'s place, each cell once (no empty texts are written first).
 template <std::size_t... K>
 void makeCellTexts(const BacktestStatistics& stats, const ResultRowTexts& texts,
-                   char (&numbers)[kResultColumnCount][vb::kNumberTextSize], FlexGrid::CellText* cells,
+                   char (&numbers)[kResultColumnCount][vb::kNumberTextSize], RowCellTexts& row,
                    std::index_sequence<K...>) {
-    ((new (cells + K) FlexGrid::CellText(cellText<K>(stats, texts, numbers[K]))), ...);
+    ::new (static_cast<void*>(&row)) RowCellTexts{{cellText<K>(stats, texts, numbers[K])...}};
 }
 
 } // namespace
 
 void ResultRowCells::makeRowTexts() {
-    makeCellTexts(stats_, texts_, numbers_, reinterpret_cast<FlexGrid::CellText*>(row_),
-                  std::make_index_sequence<kResultColumnCount>());
+    makeCellTexts(stats_, texts_, numbers_, row_, std::make_index_sequence<kResultColumnCount>());
     made_ = true;
 }
 
@@ -294,7 +264,7 @@ public:
 
     std::span<const FlexGrid::CellText> rowTexts(std::size_t slot) override {
         const Kept& kept = kept_[slot];
-        makeCellTexts(kept.stats, kept.texts, numbers_, cells_.data(),
+        makeCellTexts(kept.stats, kept.texts, numbers_, cells_,
                       std::make_index_sequence<kResultColumnCount>());
         return cells_;
     }
@@ -311,7 +281,7 @@ private:
     };
     std::vector<Kept> kept_;
     char numbers_[kResultColumnCount][vb::kNumberTextSize];
-    std::array<FlexGrid::CellText, kResultColumnCount> cells_{};
+    RowCellTexts cells_{};
 };
 
 ResultRowValues& resultRowValuesOf(FlexGrid& Grid) {
@@ -326,8 +296,7 @@ ResultRowValues& resultRowValuesOf(FlexGrid& Grid) {
 
 std::span<const FlexGrid::CellText, kResultColumnCount> ResultRowCells::rowTexts() {
     if (!made_) makeRowTexts();
-    return std::span<const FlexGrid::CellText, kResultColumnCount>(
-        std::launder(reinterpret_cast<const FlexGrid::CellText*>(row_)), kResultColumnCount);
+    return row_;
 }
 
 void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, const BacktestStatistics& stats,
@@ -341,11 +310,6 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells)
     const Layout& layout = layoutOf(Grid);
     const ColumnMap& columnOf = layout.columnOf;
     // The row is written whole: each cell once, and a shown grid repaints once.
-    constexpr int kMostColumns = 64;
-    if (Grid.cols() > kMostColumns) {
-        writeRowByCells(Grid, cells, columnOf);
-        return;
-    }
     int row = 0;
     if (layout.inTableOrder) {
         // The pool and the signal evaluator: the row is kept as its values, and its texts are made
@@ -353,11 +317,21 @@ void WriteBacktestResultRow(int SkipFlag, FlexGrid& Grid, ResultRowCells& cells)
         resultRowValuesOf(Grid).keep(Grid.nextValuesSlot(), cells.stats(), cells.texts());
         row = Grid.appendRowOfValues(0, 7);
     } else {
-        std::array<FlexGrid::CellText, kMostColumns> texts{};
+        // The texts in the grid's column order; only a grid wider than any the evaluator has takes
+        // them from the heap.
+        constexpr size_t kMostColumnsOnStack = 64;
+        std::array<FlexGrid::CellText, kMostColumnsOnStack> onStack{};
+        std::vector<FlexGrid::CellText> wide;
+        const auto cols = static_cast<size_t>(Grid.cols());
+        std::span<FlexGrid::CellText> texts = std::span(onStack).first(std::min(cols, kMostColumnsOnStack));
+        if (cols > kMostColumnsOnStack) {
+            wide.resize(cols);
+            texts = wide;
+        }
         const auto all = cells.rowTexts();
         for (size_t k = 0; k < kResultColumnCount; ++k)
             if (columnOf[k] >= 0) texts[static_cast<size_t>(columnOf[k])] = all[k];
-        row = Grid.appendRow(std::span(texts).first(static_cast<size_t>(Grid.cols())), 0, 7);
+        row = Grid.appendRow(texts, 0, 7);
     }
     // The grid's current cell ends where writing the cells one by one, with a search of the header
     // per column, leaves it: the last column but Rank, or the header row's last cell when that

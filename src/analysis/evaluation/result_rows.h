@@ -62,9 +62,6 @@ public:
         : stats_(stats), texts_(texts) {}
     ResultRowCells(const ResultRowCells&) = delete;
     ResultRowCells& operator=(const ResultRowCells&) = delete;
-    // Writes the text of column k of backtestResultColumns() into the cell (row, col) of Grid, in
-    // fore colour `fore` on back colour `back`, as GridCellWriter does.
-    void write(std::size_t k, FlexGrid& Grid, int row, int col, int fore, int back);
     // The texts of every column in backtestResultColumns()' order (Rank gives none), for a row
     // written whole; valid while this lives.
     std::span<const FlexGrid::CellText, kResultColumnCount> rowTexts();
@@ -77,8 +74,11 @@ private:
     const BacktestStatistics& stats_;
     const ResultRowTexts& texts_;
     char numbers_[kResultColumnCount][vb::kNumberTextSize];
-    // The cells' texts, made all at once when first asked for (nothing is written here before).
-    alignas(FlexGrid::CellText) unsigned char row_[kResultColumnCount * sizeof(FlexGrid::CellText)];
+    // The cells' texts, made all at once when first asked for: they start unmade, so a row that a
+    // grid keeps as values costs no writing of 33 empty texts first.
+    union {
+        std::array<FlexGrid::CellText, kResultColumnCount> row_;
+    };
     bool made_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -181,8 +182,18 @@ void QuintaroAnalysis::SmoothFunctionCalculation(double From, double To, std::sp
     Message(smoothFunctionCompletedText());
 }
 
+namespace {
+// The object's own random source, seeded from the system's when first drawn from.
+struct RandomSource {
+    std::mt19937_64 generator{std::random_device{}()};
+};
+} // namespace
+
 void QuintaroAnalysis::RandomValueInRange(double High, double Low, int Decimals, double& Value) {
-    Value = series::randomValueInRange(High, Low, Decimals);
+    std::mt19937_64& generator = workspace().part<RandomSource>().generator;
+    // 53 random bits: uniform in [0, 1), never 1.
+    const double r = static_cast<double>(generator() >> 11) * 0x1.0p-53;
+    Value = series::randomValueInRange(High, Low, Decimals, r);
 }
 
 void QuintaroAnalysis::PricesInProcentCalculation() {

@@ -13,7 +13,6 @@ PELMORA_UNFUSED_ARITHMETIC_BEGIN
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <random>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define SERIES_ROUTINES_X86 1
@@ -534,13 +533,6 @@ void smoothFunction(int from, int to, std::span<const double> in, std::span<doub
 
 double randomValueInRange(double high, double low, int decimals, double r) {
     return vb::roundHalfEven(low + r * (high - low + 1), decimals);
-}
-
-double randomValueInRange(double high, double low, int decimals) {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    // 53 random bits: uniform in [0, 1), never 1.
-    const double r = static_cast<double>(generator() >> 11) * 0x1.0p-53;
-    return randomValueInRange(high, low, decimals, r);
 }
 
 std::vector<KernelVersion> supportedKernelVersions() {

@@ -112,8 +112,6 @@ void smoothFunction(int from, int to, std::span<const double> in, std::span<doub
 // low + r x (high - low + 1), rounded to `decimals` places with halves to even; r in [0, 1).
 // wrapper: no messages.
 double randomValueInRange(double high, double low, int decimals, double r);
-// The same with a fresh pseudo-random r (one generator per thread).
-double randomValueInRange(double high, double low, int decimals);
 
 // The five price series that the percent rescaling changes, as bits of PricesInProcentReport.
 enum class PriceSeries : unsigned { OpenK, HighK, LowK, CloseK, TypicalPriceK };

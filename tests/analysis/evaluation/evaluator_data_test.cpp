@@ -129,3 +129,28 @@ TEST_F(EvaluatorData, TheDailyAnalysisHeaderWidthsFollowTheFontOfItsGrids) {
     EXPECT_EQ(first.MSFGDailyAnalysis.colWidth(1), 999);
     EXPECT_EQ(first.MSFGDailyAnalysis.rows(), 1);
 }
+
+// The rank commands' step texts come from the analysis object's own store: made once and handed
+// out again at every rank, and never the texts another object keeps.
+TEST_F(EvaluatorData, RankStepTextsAreKeptByEachObject) {
+    RecordingReporter otherReporter;
+    const std::unique_ptr<QuintaroAnalysis> other = headlessAnalysis(otherReporter);
+    for (QuintaroAnalysis* a : {analysis.get(), other.get()})
+        evaluation::evaluatorOf(*a).MSFGSignalEvaluator.setRows(2);
+    reporter.evaluatorShown.clear();
+    otherReporter.evaluatorShown.clear();
+    for (int round = 0; round < 2; ++round) {
+        evaluation::RankCalculation(*analysis);
+        evaluation::RankCalculation(*other);
+    }
+    const QStringList& mine = reporter.evaluatorShown;
+    const QStringList& theirs = otherReporter.evaluatorShown;
+    ASSERT_EQ(mine.size(), 6);
+    ASSERT_EQ(theirs, mine);
+    for (int at : {0, 2}) {
+        SCOPED_TRACE(mine[at].toStdString());
+        EXPECT_EQ(mine[at], at == 0 ? "R-Calculation ..." : "R-Calculation, completed");
+        EXPECT_TRUE(mine[at + 3].isSharedWith(mine[at])) << "made again at the second rank";
+        EXPECT_FALSE(theirs[at].isSharedWith(mine[at])) << "shared by two objects";
+    }
+}
