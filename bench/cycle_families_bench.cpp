@@ -101,8 +101,8 @@ std::pair<std::vector<double>, std::vector<double>> transformInput(int p) {
 // each version the processor runs (the second argument: portable, AVX2, AVX-512).
 void BM_FFTTransformVersion(benchmark::State& state) {
     const int p = int(state.range(0));
-    const series::KernelVersion kept = families::activeFFTVersion();
-    if (!families::selectFFTVersion(static_cast<series::KernelVersion>(state.range(1)))) {
+    const series::KernelVersion kept = series::activeKernelVersion();
+    if (!series::selectKernelVersion(static_cast<series::KernelVersion>(state.range(1)))) {
         state.SkipWithError("version not run by this processor");
         return;
     }
@@ -113,7 +113,7 @@ void BM_FFTTransformVersion(benchmark::State& state) {
         families::FFT(re, im, p, 1, room);
         benchmark::DoNotOptimize(re.data());
     }
-    families::selectFFTVersion(kept);
+    series::selectKernelVersion(kept);
 }
 BENCHMARK(BM_FFTTransformVersion)->ArgsProduct({{12, 14}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 

@@ -68,24 +68,13 @@ bool fastPixels(const double* u, double* out, std::size_t n, double origin, doub
     }
     return i;
 }
-
-bool hasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
-
-std::atomic<bool> vectorPlacement{true};
 
 void placePixels(const double* u, double* out, std::size_t n, double origin, double pixels, double scale,
                  double inverse) {
     std::size_t done = 0;
 #ifdef LINE_RASTER_X86
-    if (vectorPlacement.load(std::memory_order_relaxed) && hasAvx2())
-        done = exactPixelsAvx2(u, out, n, origin, pixels, scale, inverse);
+    if (LineRaster::vectorForm()) done = exactPixelsAvx2(u, out, n, origin, pixels, scale, inverse);
 #endif
     if (!fastPixels(u + done, out + done, n - done, origin, pixels, inverse)) return;
     for (std::size_t i = done; i < n; ++i)
@@ -131,14 +120,10 @@ LineRaster::~LineRaster() {
 
 bool LineRaster::vectorForm() {
 #ifdef LINE_RASTER_X86
-    return vectorPlacement.load(std::memory_order_relaxed) && hasAvx2();
+    return series::activeKernelVersion() >= series::KernelVersion::Avx2;
 #else
     return false;
 #endif
-}
-
-bool LineRaster::allowVectorPlacement(bool allowed) {
-    return vectorPlacement.exchange(allowed);
 }
 
 void LineRaster::pixelColumns(const double* xs, double* columns, std::size_t n) const {

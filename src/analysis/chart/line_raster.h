@@ -9,6 +9,7 @@
 // of finding its two end pixels. Consecutive lines of a series share a point, whose pixel is taken
 // from the line before; the pixel of a new point is found with a multiplication wherever that
 // gives the box's own (divided) result for certain, and by the division itself otherwise.
+#include "analysis/run/series_routines.h"
 #include <QRgb>
 #include <algorithm>
 #include <bit>
@@ -75,12 +76,9 @@ public:
     // columns found are kept (per thread) for the next lines over the same points on the same scale.
     std::size_t columnEnds(double x0, int64_t first, int64_t last, double column, int64_t* ends,
                            double* columns, std::size_t most, double& nextColumn) const;
-    // Whether pixelColumns and pixelRows may use the vector form the processor offers (on by
-    // default); tests switch it off to see the portable form give the same pixels. Returns the
-    // previous setting.
-    static bool allowVectorPlacement(bool allowed);
-    // Whether the vector form is in use: allowed, and offered by the processor (AVX2); the painters'
-    // other vector loops follow it too.
+    // Whether pixelColumns and pixelRows use their vector form (AVX2): while the series routines run
+    // a vector version, so that tests selecting the portable one see the portable form give the same
+    // pixels. The painters' other vector loops follow it too. One load: asked once per line.
     static bool vectorForm();
     // A line between two pixels placed above; (x2, y2) is its end in user units. Only while direct().
     void linePixels(double a, double b, double c, double d, int qbIndex, double x2, double y2) {

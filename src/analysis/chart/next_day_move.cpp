@@ -1,6 +1,7 @@
 #include "analysis/chart/next_day_move.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/series_routines.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -49,11 +50,8 @@ void movePercentsPlain(const double* open, const double* high, const double* low
 void movePercents(const double* open, const double* high, const double* low, double* rise, double* fall,
                   int from, int to) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    if (avx2) return movePercentsAvx2(open, high, low, rise, fall, from, to);
+    if (series::activeKernelVersion() >= series::KernelVersion::Avx2)
+        return movePercentsAvx2(open, high, low, rise, fall, from, to);
 #endif
     movePercentsPlain(open, high, low, rise, fall, from, to);
 }

@@ -139,12 +139,8 @@ namespace {
 }
 
 #ifdef BACK_TEST_X86
-bool processorHasAvx2() {
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return avx2;
+bool wideFormRuns() {
+    return series::activeKernelVersion() >= series::KernelVersion::Avx2;
 }
 
 // Four sums at a time, each step as roundHalfEvenPlaces<2> takes it: the floor of the scaled sum is
@@ -186,7 +182,7 @@ bool processorHasAvx2() {
 // values[k] = equityValue(sums[k]) for k = 0..n-1.
 void roundEquityValues(const double* sums, double* values, int n) {
 #ifdef BACK_TEST_X86
-    if (processorHasAvx2()) {
+    if (wideFormRuns()) {
         roundEquityValuesAvx2(sums, values, n);
         return;
     }

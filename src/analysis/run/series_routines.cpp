@@ -296,7 +296,8 @@ bool processorRuns(KernelVersion version) {
     case KernelVersion::Avx2:
         return __builtin_cpu_supports("avx2");
     case KernelVersion::Avx512:
-        return __builtin_cpu_supports("avx512f");
+        // Every wide form reads the versions as ordered: one that runs AVX-512 runs AVX2 as well.
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2");
     }
     return false;
 #else

@@ -134,10 +134,13 @@ PricesInProcentReport pricesInProcent(std::span<double> openK, std::span<double>
                                       std::span<double> lowK, std::span<double> closeK,
                                       std::span<double> typicalPriceK, int lastIndex);
 
-// The instruction-set versions the averages are compiled in.
+// The instruction-set versions the averages are compiled in, each running what the ones before it
+// run. The version in use chooses every vector form of the program (families, transforms, charts,
+// back test), so that tests selecting each version reach each form; nothing else asks the processor.
 enum class KernelVersion { Portable, Avx2, Avx512 };
 // The versions this processor runs, Portable first.
 std::vector<KernelVersion> supportedKernelVersions();
+// One load: read it once per loop, not per day.
 KernelVersion activeKernelVersion();
 // Makes every later call use `version` (tests run each version on the same data); false, and
 // nothing changed, when the processor cannot run it.

@@ -7,6 +7,7 @@
 #include "analysis/chart/signal_markers.h"
 #include "analysis/run/signal_writer.h"
 #include "chart_fixture.h"
+#include "kernel_versions.h"
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -15,14 +16,13 @@
 
 namespace {
 
-// Each picture is drawn twice: with the vector placement of points the processor offers and with
-// the portable one.
-class ChartPicturesTest : public ChartTest, public ::testing::WithParamInterface<bool> {
+// Each picture is drawn once per version the processor runs: the vector placement of points and
+// the painters' vector loops follow it, the portable version draws without them.
+class ChartPicturesTest : public ChartTest, public ::testing::WithParamInterface<series::KernelVersion> {
 protected:
     static constexpr int kDays = 3000;
 
     ChartPicturesTest() {
-        keptPlacement = LineRaster::allowVectorPlacement(GetParam());
         mf->ScreenMain.resize(997, 401);
         for (PictureBox* s : {&mf->ScreenVolume, &mf->ScreenIndicator, &mf->ScreenIndicator2})
             s->resize(997, 113);
@@ -78,8 +78,7 @@ protected:
         return out;
     }
 
-    ~ChartPicturesTest() override { LineRaster::allowVectorPlacement(keptPlacement); }
-    bool keptPlacement = true;
+    test_support::KernelVersionScope version{GetParam()};
 
     void expectPictures(const uint64_t (&expected)[4]) {
         const std::vector<PictureBox*> s = screens();
@@ -171,7 +170,7 @@ TEST_P(ChartPicturesTest, SignalMarkersKeepEveryPixel) {
         {0xf82e7793b101f96bULL, 0x6fa9dcb8808f3627ULL, 0xdae09fcdd4b4a6ffULL, 0xdae09fcdd4b4a6ffULL});
 }
 
-INSTANTIATE_TEST_SUITE_P(Placement, ChartPicturesTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Vector" : "Portable";
+INSTANTIATE_TEST_SUITE_P(Placement, ChartPicturesTest, ::testing::ValuesIn(series::supportedKernelVersions()),
+                         [](const ::testing::TestParamInfo<series::KernelVersion>& info) {
+                             return test_support::kernelVersionName(info.param);
                          });

@@ -2,6 +2,7 @@
 // division, whether one point is placed (line) or many at once (vector and portable forms), for
 // points on pixel edges, near them, tiny, huge, not finite, and for scales whose inverse is tiny.
 #include "analysis/chart/line_raster.h"
+#include "kernel_versions.h"
 #include "platform/picture_box.h"
 #include "platform/qb_color.h"
 #include <QImage>
@@ -59,20 +60,20 @@ TEST(LineRasterPlacement, EveryPointLandsOnThePixelTheDivisionGives) {
             PictureBox box(pixels, pixels);
             ASSERT_TRUE(box.setScale(s.origin, s.origin, s.scale, s.scale));
             const std::vector<double> u = pointsFor(s.origin, pixels, s.scale, rng);
-            for (const bool vector : {true, false}) {
-                const bool kept = LineRaster::allowVectorPlacement(vector);
+            for (const series::KernelVersion version : series::supportedKernelVersions()) {
                 std::vector<double> columns(u.size()), rows(u.size());
                 {
+                    const test_support::KernelVersionScope scope(version);
                     LineRaster raster(box);
                     raster.pixelColumns(u.data(), columns.data(), u.size());
                     raster.pixelRows(u.data(), rows.data(), u.size());
                 }
-                LineRaster::allowVectorPlacement(kept);
                 for (size_t i = 0; i < u.size(); ++i) {
                     const double want = divided(u[i], s.origin, pixels, s.scale);
                     ASSERT_TRUE(same(columns[i], want) && same(rows[i], want))
-                        << (vector ? "vector" : "portable") << " pixels " << pixels << " scale " << s.scale
-                        << " u " << u[i] << ": " << columns[i] << " / " << rows[i] << ", want " << want;
+                        << test_support::kernelVersionName(version) << " pixels " << pixels << " scale "
+                        << s.scale << " u " << u[i] << ": " << columns[i] << " / " << rows[i] << ", want "
+                        << want;
                 }
             }
             // One line at a time: a point sets the one pixel the division gives.

@@ -1,5 +1,6 @@
 #include "analysis/chart/next_day_move.h"
 #include "chart_fixture.h"
+#include "kernel_versions.h"
 #include <algorithm>
 #include <random>
 
@@ -25,6 +26,7 @@ protected:
         StandartDeviationNextDayMoveCalculation(*mf, onOff, mf->OpenK, mf->HighK, mf->LowK, 3, 3, best, worst,
                                                 draw, draw, draw, draw, draw, draw);
     }
+    void largestMovesOnEveryDay();
     double best = 0, worst = 0;
     QStringList shown;
 };
@@ -138,8 +140,13 @@ TEST_F(NextDayTest, UncalledRoutinesComputeTheirLinesAndTouches) {
 }
 
 // The largest rise and fall over files of every length, whichever day holds them (the last one,
-// one within the last few, the first), and days opened at 0 counted as no move at all.
+// one within the last few, the first), and days opened at 0 counted as no move at all: in the
+// vector form (four days at a time) and the plain loop alike.
 TEST_F(NextDayTest, LargestMovesAreFoundOnEveryDayAndDaysOpenedAtZeroDoNotCount) {
+    test_support::withEveryKernelVersion([this] { largestMovesOnEveryDay(); });
+}
+
+void NextDayTest::largestMovesOnEveryDay() {
     std::mt19937_64 rng(5);
     std::uniform_real_distribution<double> price(50, 150), move(0, 4);
     for (const int n : {1, 2, 3, 4, 5, 7, 8, 9, 17, 2500, 2503}) {

@@ -5,6 +5,7 @@
 #include "analysis/chart/price_drawing.h"
 #include "analysis/chart/series_painter.h"
 #include "chart_fixture.h"
+#include "kernel_versions.h"
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -397,8 +398,8 @@ TEST_F(PixelRunsTest, TheOnePassPainterSetsThePixelsOfItsLinesDrawnOneByOne) {
          [](int d) { return 50 + 40 * std::sin(d / 5.0); }},
     };
     const std::vector<double> scaleSeries = {0, -10, 110};
-    for (const bool vectors : {true, false}) {
-        const bool kept = LineRaster::allowVectorPlacement(vectors);
+    for (const series::KernelVersion version : series::supportedKernelVersions()) {
+        const test_support::KernelVersionScope scope(version);
         for (const PassCase& c : cases) {
             std::vector<double> s(static_cast<size_t>(c.days) + 1, 0.0);
             for (int d = 1; d <= c.days; ++d)
@@ -429,9 +430,8 @@ TEST_F(PixelRunsTest, TheOnePassPainterSetsThePixelsOfItsLinesDrawnOneByOne) {
                     raster.line(j - 1, scale.y(s[static_cast<size_t>(j - 1)]), j,
                                 scale.y(s[static_cast<size_t>(j)]), 6);
             }
-            const std::string what = std::string(c.what) + (vectors ? "" : ", without vectors");
+            const std::string what = std::string(c.what) + ", " + test_support::kernelVersionName(version);
             expectSamePicture(pass, oneByOne, 6, what.c_str());
         }
-        LineRaster::allowVectorPlacement(kept);
     }
 }

@@ -2,11 +2,13 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/series_routines.h"
 #include "chart_fixture.h"
+#include "kernel_versions.h"
 #include "platform/vbtext.h"
 #include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -193,22 +195,12 @@ TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
         {"thirty-one values with no number last", withAt(longValues(), {{31, nan}}), 1, 31},
     };
     const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
-    // Every form of the search: the widest vectors, four at a time, and value by value.
-    struct Form {
-        const char* what;
-        bool vector, wide;
-    };
-    const Form forms[] = {
-        {"widest", true, true}, {"four at a time", true, false}, {"portable", false, false}};
-    for (const Form& form : forms)
+    // Every form of the search the processor runs: eight at a time (AVX-512), four at a time (AVX2)
+    // and value by value (portable), each following the series routines' version.
+    for (const series::KernelVersion version : series::supportedKernelVersions())
         for (const Case& c : cases) {
-            const bool keptVector = LineRaster::allowVectorPlacement(form.vector);
-            // The eight-wide search follows the series routines' version (where the processor runs it).
-            const series::KernelVersion keptVersion = series::activeKernelVersion();
-            if (form.wide)
-                series::selectKernelVersion(series::KernelVersion::Avx512);
-            else if (!series::selectKernelVersion(series::KernelVersion::Avx2))
-                series::selectKernelVersion(series::KernelVersion::Portable);
+            const char* form = test_support::kernelVersionName(version);
+            std::optional<test_support::KernelVersionScope> scope(std::in_place, version);
             PaintMultiLineArgs a;
             a.RefScaleArray = c.values;
             a.RefScaleFrom = c.from;
@@ -224,12 +216,11 @@ TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
             const ChartScaling expected = ChartScaling::fromExtremes(max, min, 5, 5);
             ChartScaling scale;
             const bool found = paintScale(a, scale);
-            LineRaster::allowVectorPlacement(keptVector);
-            series::selectKernelVersion(keptVersion);
-            ASSERT_TRUE(found) << c.what << ", " << form.what;
-            EXPECT_EQ(bits(scale.Top), bits(expected.Top)) << c.what << ", " << form.what;
-            EXPECT_EQ(bits(scale.Bottom), bits(expected.Bottom)) << c.what << ", " << form.what;
-            EXPECT_EQ(bits(scale.H), bits(expected.H)) << c.what << ", " << form.what;
+            scope.reset();
+            ASSERT_TRUE(found) << c.what << ", " << form;
+            EXPECT_EQ(bits(scale.Top), bits(expected.Top)) << c.what << ", " << form;
+            EXPECT_EQ(bits(scale.Bottom), bits(expected.Bottom)) << c.what << ", " << form;
+            EXPECT_EQ(bits(scale.H), bits(expected.H)) << c.what << ", " << form;
         }
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/chart/signal_markers.h"
 #include "analysis/run/signal_writer.h"
 #include "chart_fixture.h"
+#include "kernel_versions.h"
 #include <QImage>
 #include <algorithm>
 #include <bit>
@@ -330,8 +331,9 @@ TEST_F(MarkerPixelsTest, MarkersAndBandsSetThePixelsOfTheirLinesDrawnOneByOne) {
         {"four bars: one line of each band", 4, 50, 40, 2, 2},
     };
     // The marked days are found eight or thirty-two codes at a time: both forms.
-    for (const bool vector : {true, false}) {
-        const bool kept = LineRaster::allowVectorPlacement(vector);
+    for (const series::KernelVersion version : series::supportedKernelVersions()) {
+        const test_support::KernelVersionScope scope(version);
+        SCOPED_TRACE(test_support::kernelVersionName(version));
         std::mt19937_64 rng(20261213);
         for (const Case& c : cases) {
             for (PictureBox* s : screens())
@@ -371,7 +373,6 @@ TEST_F(MarkerPixelsTest, MarkersAndBandsSetThePixelsOfTheirLinesDrawnOneByOne) {
             expectSame(c.what, "short band", mf->ScreenIndicator, shortBand.image, shortBand.x, shortBand.y);
             EXPECT_TRUE(errorLines().isEmpty()) << c.what;
         }
-        LineRaster::allowVectorPlacement(kept);
     }
 }
 
@@ -696,8 +697,8 @@ TEST_F(StepLineTest, AStepLineScaledOnItsOwnSeriesGetsThePaintersScale) {
         {"values beyond where the searches start", {}, 1, 0, -3e9, -2e9},
     };
     const int days = 600;
-    for (const bool vector : {true, false}) {
-        const bool before = LineRaster::allowVectorPlacement(vector);
+    for (const series::KernelVersion version : series::supportedKernelVersions()) {
+        const test_support::KernelVersionScope scope(version);
         std::mt19937_64 rng(91);
         for (const Case& c : cases) {
             std::vector<double> s(days + 1);
@@ -730,7 +731,8 @@ TEST_F(StepLineTest, AStepLineScaledOnItsOwnSeriesGetsThePaintersScale) {
             ASSERT_TRUE(paintStepLine(a)) << c.what;
             a.RefScreen = &painter;
             ASSERT_TRUE(PaintMultiLine(*mf, a).ok) << c.what;
-            const std::string what = std::string(c.what) + (vector ? "" : " (portable form)");
+            const std::string what =
+                std::string(c.what) + " (" + test_support::kernelVersionName(version) + ")";
             EXPECT_EQ(std::bit_cast<uint64_t>(steps.scaleHeight()),
                       std::bit_cast<uint64_t>(painter.scaleHeight()))
                 << what << ": " << steps.scaleHeight() << " / " << painter.scaleHeight();
@@ -739,7 +741,6 @@ TEST_F(StepLineTest, AStepLineScaledOnItsOwnSeriesGetsThePaintersScale) {
             EXPECT_EQ(std::bit_cast<uint64_t>(steps.currentY()), std::bit_cast<uint64_t>(painter.currentY()))
                 << what;
         }
-        LineRaster::allowVectorPlacement(before);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/evaluation/back_test.h"
 #include "analysis/run/series_routines.h"
 #include "evaluation_fixtures.h"
+#include "kernel_versions.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <bit>
@@ -858,8 +859,9 @@ TEST(BackTest, EquityValueIsTheSumRoundedHalfToEven) {
 
 // The equity values of a batch of sums, which the back test rounds several at a time, are each
 // sum's own equity value, bit for bit: for batches of every length up to the back test's 64 and
-// starting at every place, so that each sum passes through every lane and the batch's tail.
-TEST(BackTest, EquityValuesOfABatchAreEachSumsEquityValue) {
+// starting at every place, so that each sum passes through every lane and the batch's tail; in the
+// vector form and the plain loop alike.
+void equityValuesOfBatches() {
     const std::vector<double> sums = equityRoundingSums();
     std::vector<double> values;
     int checked = 0;
@@ -877,6 +879,10 @@ TEST(BackTest, EquityValuesOfABatchAreEachSumsEquityValue) {
         }
     }
     EXPECT_GT(checked, static_cast<int>(sums.size()));
+}
+
+TEST(BackTest, EquityValuesOfABatchAreEachSumsEquityValue) {
+    test_support::withEveryKernelVersion(equityValuesOfBatches);
 }
 
 // The labels' texts, written into a text that holds another one: into its own memory when no one

@@ -3,6 +3,7 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -56,18 +57,9 @@ template <int W>
         CM[i] = cmValue(up, down);
     }
 }
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void cmOscillatorWide(const double* c, double* CM, int span, int last) {
-    cmOscillatorOf<4>(c, CM, span, last);
-}
-#else
-void cmOscillatorWide(const double* c, double* CM, int span, int last) {
-    cmOscillatorOf<2>(c, CM, span, last);
-}
-#endif
 void cmOscillator(std::span<const double> c, std::span<double> CM, int span, int last) {
-    if (oscillators::wideVectorsRun()) return cmOscillatorWide(c.data(), CM.data(), span, last);
-    cmOscillatorOf<2>(c.data(), CM.data(), span, last);
+    families::wideOrNarrow<&cmOscillatorOf<4>, &cmOscillatorOf<2>>(families::wideVectorsRun(), c.data(),
+                                                                   CM.data(), span, last);
 }
 
 // The calculation. `shared`, where given, is the oscillator of the same closes and span made

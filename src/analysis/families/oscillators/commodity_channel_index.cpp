@@ -3,6 +3,7 @@
 #include "analysis/families/momentum/long_system_walk.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <algorithm>
@@ -115,16 +116,6 @@ template <int W>
         sums[j] = sum;
     }
 }
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void deviationSumsWide(const double* x, const double* avg, int span, int m,
-                                               double* sums) {
-    deviationSums<4>(x, avg, span, m, sums);
-}
-#else
-void deviationSumsWide(const double* x, const double* avg, int span, int m, double* sums) {
-    deviationSums<2>(x, avg, span, m, sums);
-}
-#endif
 
 bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double UpTrendLevel,
                     double MiddleLevel, double DownTrendLevel, std::span<double> CCI,
@@ -152,10 +143,8 @@ bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double
     const bool wide = oscillators::wideVectorsRun();
     for (int t0 = s; t0 <= last; t0 += kBlock) {
         const int m = std::min(kBlock, last - t0 + 1);
-        if (wide)
-            deviationSumsWide(tp.data() + t0, a.data() + t0, s, m, sums);
-        else
-            deviationSums<2>(tp.data() + t0, a.data() + t0, s, m, sums);
+        families::wideOrNarrow<&deviationSums<4>, &deviationSums<2>>(wide, tp.data() + t0, a.data() + t0, s,
+                                                                     m, sums);
         for (int j = 0; j < m; ++j) {
             const int t = t0 + j;
             const double md = sums[j] / s;

@@ -4,6 +4,7 @@
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/picture_box.h"
@@ -76,16 +77,6 @@ template <int W>
         downs[j] = down;
     }
 }
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void flowSumsWide(const double* plus, const double* minus, int span, int m,
-                                          double* ups, double* downs) {
-    flowSums<4>(plus, minus, span, m, ups, downs);
-}
-#else
-void flowSumsWide(const double* plus, const double* minus, int span, int m, double* ups, double* downs) {
-    flowSums<2>(plus, minus, span, m, ups, downs);
-}
-#endif
 
 bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, double UpperLevel,
                     double MiddleLevel, double LowerLevel, std::span<double> MFI, std::span<double> MFIMAW,
@@ -127,10 +118,8 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
     const bool wide = oscillators::wideVectorsRun();
     for (int t0 = span; t0 <= last; t0 += kBlock) {
         const int m = std::min(kBlock, last - t0 + 1);
-        if (wide)
-            flowSumsWide(plus.data() + t0, minus.data() + t0, span, m, ups, downs);
-        else
-            flowSums<2>(plus.data() + t0, minus.data() + t0, span, m, ups, downs);
+        families::wideOrNarrow<&flowSums<4>, &flowSums<2>>(wide, plus.data() + t0, minus.data() + t0, span, m,
+                                                           ups, downs);
         for (int j = 0; j < m; ++j) {
             // A window without falling flow has no ratio; if it rose at all, it reads the top of
             // the scale.

@@ -3,6 +3,7 @@
 #include "analysis/families/family_pass.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -158,15 +159,6 @@ template <int W>
     }
     return i;
 }
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] int rsiBlocksWide(const double* c, double* RSI, int span, int first, int last) {
-    return rsiBlocks<4>(c, RSI, span, first, last);
-}
-#else
-int rsiBlocksWide(const double* c, double* RSI, int span, int first, int last) {
-    return rsiBlocks<2>(c, RSI, span, first, last);
-}
-#endif
 
 // The index of the closes over `span` comparisons into rsi; false (reported, nothing computed) for a
 // negative span.
@@ -186,8 +178,8 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
     // An index already made over these days with this span is taken as it stands.
     int i = made ? last + 1 : span;
     if (i <= last)
-        i = wideVectorsRun() ? rsiBlocksWide(c.data(), RSI.data(), span, i, last)
-                             : rsiBlocks<2>(c.data(), RSI.data(), span, i, last);
+        i = families::wideOrNarrow<&rsiBlocks<4>, &rsiBlocks<2>>(wideVectorsRun(), c.data(), RSI.data(), span,
+                                                                 i, last);
     for (; i <= last; ++i) {
         double up = kSumStart;
         double down = kSumStart;

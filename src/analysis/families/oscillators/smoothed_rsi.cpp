@@ -4,6 +4,7 @@
 #include "analysis/families/momentum/day_count_text.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <cmath>
@@ -72,19 +73,9 @@ template <int W>
     for (; i <= last; ++i)
         out[i] = indexOf(m, i, span, out[i]);
 }
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] void smoothedIndexWide(std::span<const double> in, double* m, double* out, int span,
-                                               int last) {
-    smoothedIndexOf<4>(in, m, out, span, last);
-}
-#else
-void smoothedIndexWide(std::span<const double> in, double* m, double* out, int span, int last) {
-    smoothedIndexOf<2>(in, m, out, span, last);
-}
-#endif
 void smoothedIndex(std::span<const double> in, double* m, double* out, int span, int last) {
-    if (oscillators::wideVectorsRun()) return smoothedIndexWide(in, m, out, span, last);
-    smoothedIndexOf<2>(in, m, out, span, last);
+    families::wideOrNarrow<&smoothedIndexOf<4>, &smoothedIndexOf<2>>(families::wideVectorsRun(), in, m, out,
+                                                                     span, last);
 }
 
 // One status text per day, " of " and the last day after the day's number.

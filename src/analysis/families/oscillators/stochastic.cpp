@@ -2,6 +2,7 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
+#include "analysis/families/wide_vectors.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <algorithm>
@@ -116,17 +117,6 @@ constexpr STOFTradingSystem kSTOFSystems[] = {
     for (int i = k; i <= last; ++i)
         D[i] = std::nearbyint((K[i - d] + 2 * D[i - 1]) / 3);
 }
-#if defined(__x86_64__) || defined(__i386__)
-// The same with the rounding as one instruction instead of a call.
-[[gnu::target("avx2")]] void stochasticDaysWide(const double* c, double* K, double* D, int k, int d,
-                                                int last) {
-    stochasticDays(c, K, D, k, d, last);
-}
-#else
-void stochasticDaysWide(const double* c, double* K, double* D, int k, int d, int last) {
-    stochasticDays(c, K, D, k, d, last);
-}
-#endif
 
 bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, std::span<double> D,
                       double OverSoldLevel, double OverBoughtLevel, double MiddleLevel,
@@ -142,10 +132,9 @@ bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, 
     const int n = lastDay(mf.PeriodenCounter);
     const std::span<const double> c(mf.CloseK);
     const int last = std::min<int>(n, static_cast<int>(std::min({K.size(), D.size(), c.size()})) - 1);
-    if (oscillators::wideVectorsRun())
-        stochasticDaysWide(c.data(), K.data(), D.data(), k, d, last);
-    else
-        stochasticDays(c.data(), K.data(), D.data(), k, d, last);
+    // The wide form is the same loop with the rounding as one instruction instead of a call.
+    families::wideOrNarrow<&stochasticDays, &stochasticDays>(families::wideVectorsRun(), c.data(), K.data(),
+                                                             D.data(), k, d, last);
     StochSeries& s = stochSeries(mf);
     oscillators::clearDays(s.smoothedK, n);
     oscillators::clearDays(s.smoothedD, n);

@@ -421,27 +421,14 @@ constexpr Kernels kAvx2{KernelVersion::Avx2, &transformAvx2};
 constexpr Kernels kAvx512{KernelVersion::Avx512, &transformAvx512};
 #endif
 
-const Kernels* kernelsOf(KernelVersion version) {
+// The butterflies of the series routines' version (one load per transform).
+const Kernels& activeKernels() {
 #ifdef FFT_TRANSFORM_X86
-    if (version == KernelVersion::Avx512) return &kAvx512;
-    if (version == KernelVersion::Avx2) return &kAvx2;
+    const KernelVersion version = series::activeKernelVersion();
+    if (version == KernelVersion::Avx512) return kAvx512;
+    if (version == KernelVersion::Avx2) return kAvx2;
 #endif
-    (void)version;
-    return &kPortable;
-}
-
-bool processorRuns(KernelVersion version) {
-    for (KernelVersion v : series::supportedKernelVersions())
-        if (v == version) return true;
-    return false;
-}
-
-std::atomic<const Kernels*>& activeKernels() {
-    static std::atomic<const Kernels*> active{[] {
-        const std::vector<KernelVersion> versions = series::supportedKernelVersions();
-        return kernelsOf(versions.empty() ? KernelVersion::Portable : versions.back());
-    }()};
-    return active;
+    return kPortable;
 }
 
 } // namespace
@@ -499,7 +486,7 @@ void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int
             plan.pairs[size_t(L)] = pairs.data() + pairFrom[size_t(L)];
         }
     }
-    activeKernels().load(std::memory_order_relaxed)->transform(xr, xi, p, plan);
+    activeKernels().transform(xr, xi, p, plan);
 }
 
 namespace {
@@ -627,7 +614,7 @@ void stagePortable(const double* pr, const double* pi, double* cr, double* ci, i
 
 StageKernel stageKernel() {
 #ifdef FFT_TRANSFORM_X86
-    const KernelVersion version = activeKernels().load(std::memory_order_relaxed)->version;
+    const KernelVersion version = series::activeKernelVersion();
     if (version == KernelVersion::Avx512) return &stageAvx512;
     if (version == KernelVersion::Avx2) return &stageAvx2;
 #endif
@@ -728,16 +715,6 @@ void InverseTransforms::transform(std::span<double> RealPart, std::span<double> 
                                       factorsIm(kept + 2), factorsRe(p),        factorsIm(p)};
     kernel(re + 2 * kept * stride, im + 2 * kept * stride, xr, xi, N / 8, nullptr, 0, factors,
            1 / std::sqrt(double(N)));
-}
-
-series::KernelVersion activeFFTVersion() {
-    return activeKernels().load(std::memory_order_relaxed)->version;
-}
-
-bool selectFFTVersion(series::KernelVersion version) {
-    if (!processorRuns(version)) return false;
-    activeKernels().store(kernelsOf(version), std::memory_order_relaxed);
-    return true;
 }
 
 } // namespace families

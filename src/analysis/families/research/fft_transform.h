@@ -1,6 +1,6 @@
 #pragma once
 // The radix-2 Fourier transform of the FFT channel. The program holds one version of the butterflies
-// per instruction set (portable, AVX2, AVX-512) and uses the fastest the processor runs; every
+// per instruction set (portable, AVX2, AVX-512) and uses the series routines' version; every
 // version does the same arithmetic on the same operands for every butterfly, so all give the same
 // bits as the plain one-butterfly-at-a-time loop.
 #include "analysis/run/series_routines.h"
@@ -55,10 +55,5 @@ private:
     std::vector<int64_t> blocks_;
     std::vector<double> room_;
 };
-
-// The version the transform uses now, and a switch to another (tests run each version on the same
-// data); false, and nothing changed, when the processor cannot run it.
-series::KernelVersion activeFFTVersion();
-bool selectFFTVersion(series::KernelVersion version);
 
 } // namespace families

@@ -64,16 +64,6 @@ template <int W>
     }
     return zeroClose;
 }
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] bool indexDaysWide(const double* high, const double* low, const double* close,
-                                           double* index, int n) {
-    return indexDays<4>(high, low, close, index, n);
-}
-#else
-bool indexDaysWide(const double* high, const double* low, const double* close, double* index, int n) {
-    return indexDays<2>(high, low, close, index, n);
-}
-#endif
 HldiBuffers& hldiBuffers(QuintaroAnalysis& mf) {
     return mf.workspace().part<HldiBuffers>();
 }
@@ -132,9 +122,8 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
     const double* close = mf.CloseK.data();
     mf.Message(keptText(mf, calculationName(), u" ..."));
     // A close of 0 gives its day no index: that day stays 0, the other days are computed.
-    const bool zeroClose =
-        n >= 1 && (wideVectorsRun() ? indexDaysWide(Highs.data(), Lows.data(), close, Index.data(), n)
-                                    : indexDays<2>(Highs.data(), Lows.data(), close, Index.data(), n));
+    const bool zeroClose = n >= 1 && wideOrNarrow<&indexDays<4>, &indexDays<2>>(
+                                         wideVectorsRun(), Highs.data(), Lows.data(), close, Index.data(), n);
     if (zeroClose) reportZeroDivisor(mf);
     const int span = spanDays(TimeSpan);
     mf.MovingAverageWeightedCalculation(span, Average, Index, 0, Screen);

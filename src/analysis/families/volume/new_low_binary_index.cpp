@@ -68,15 +68,6 @@ template <int W>
     }
     return i;
 }
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx2")]] int markedDaysWide(const double* p, double* index, int span, int first, int last) {
-    return markedDays<4>(p, index, span, first, last);
-}
-#else
-int markedDaysWide(const double* p, double* index, int span, int first, int last) {
-    return markedDays<2>(p, index, span, first, last);
-}
-#endif
 
 } // namespace
 
@@ -111,8 +102,8 @@ bool NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     // earlier day. An empty window (span 0) marks nothing.
     int i = first;
     if (span >= 1)
-        i = wideVectorsRun() ? markedDaysWide(Prices.data(), Index.data(), span, first, last)
-                             : markedDays<2>(Prices.data(), Index.data(), span, first, last);
+        i = wideOrNarrow<&markedDays<4>, &markedDays<2>>(wideVectorsRun(), Prices.data(), Index.data(), span,
+                                                         first, last);
     for (; i <= last; ++i) {
         const int start = i - span + 1;
         bool marked = span >= 1;

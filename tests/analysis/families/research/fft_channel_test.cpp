@@ -1,6 +1,7 @@
 #include "analysis/control/main_control.h"
 #include "analysis/families/research/fft_channel.h"
 #include "cycle_study_fixture.h"
+#include "kernel_versions.h"
 #include "shared_scale_drawing.h"
 #include <QFile>
 #include <algorithm>
@@ -125,9 +126,7 @@ bool sameBits(double a, double b) {
 // a sign of another magnitude, gives the bits of the step-by-step loop; index 0 and the elements
 // past 2^p keep theirs.
 TEST(FFTTransform, KeepsTheOrderOfOperationsOfTheStepByStepTransform) {
-    const series::KernelVersion kept = families::activeFFTVersion();
-    for (series::KernelVersion version : series::supportedKernelVersions()) {
-        ASSERT_TRUE(families::selectFFTVersion(version));
+    test_support::withEveryKernelVersion([] {
         std::mt19937_64 random(7);
         for (int p : {16, 2, 14, 0, 12, 5, 15, 1, 10, 3, 13, 4, 11, 6, 9, 7, 8}) {
             const int N = 1 << p;
@@ -138,24 +137,19 @@ TEST(FFTTransform, KeepsTheOrderOfOperationsOfTheStepByStepTransform) {
                 FFT(r, i, p, sign);
                 plainRadix2(pr, pi, p, sign);
                 for (size_t k = 0; k < size; ++k) {
-                    ASSERT_TRUE(sameBits(r[k], pr[k]))
-                        << "version " << int(version) << " p " << p << " sign " << sign << " k " << k;
-                    ASSERT_TRUE(sameBits(i[k], pi[k]))
-                        << "version " << int(version) << " p " << p << " sign " << sign << " k " << k;
+                    ASSERT_TRUE(sameBits(r[k], pr[k])) << "p " << p << " sign " << sign << " k " << k;
+                    ASSERT_TRUE(sameBits(i[k], pi[k])) << "p " << p << " sign " << sign << " k " << k;
                 }
             }
         }
-    }
-    families::selectFFTVersion(kept);
+    });
 }
 
 // Inputs changed a few elements at a time (now and then an element listed that kept its value, a
 // length taken again after another, a fresh start, a start from +0 elements), each version the processor
 // runs: every result has the bits of the step-by-step loop on the whole input; elements past 2^p keep theirs.
 TEST(FFTTransform, InverseTransformsOfFewChangedElementsGiveTheWholeTransform) {
-    const series::KernelVersion kept = families::activeFFTVersion();
-    for (series::KernelVersion version : series::supportedKernelVersions()) {
-        ASSERT_TRUE(families::selectFFTVersion(version));
+    test_support::withEveryKernelVersion([] {
         std::mt19937_64 random(11);
         families::InverseTransforms transforms;
         for (int p : {9, 1, 4, 9, 12, 13, 7, 3, 10}) {
@@ -185,15 +179,12 @@ TEST(FFTTransform, InverseTransformsOfFewChangedElementsGiveTheWholeTransform) {
                 transforms.transform(r, i, p, changed, round == 4);
                 plainRadix2(pr, pi, p, 1);
                 for (size_t k = 0; k < size; ++k) {
-                    ASSERT_TRUE(sameBits(r[k], pr[k]))
-                        << "version " << int(version) << " p " << p << " round " << round << " k " << k;
-                    ASSERT_TRUE(sameBits(i[k], pi[k]))
-                        << "version " << int(version) << " p " << p << " round " << round << " k " << k;
+                    ASSERT_TRUE(sameBits(r[k], pr[k])) << "p " << p << " round " << round << " k " << k;
+                    ASSERT_TRUE(sameBits(i[k], pi[k])) << "p " << p << " round " << round << " k " << k;
                 }
             }
         }
-    }
-    families::selectFFTVersion(kept);
+    });
 }
 
 TEST(FFTTransform, LeavesArraysAloneWhenTheyDoNotHoldTheTransform) {
