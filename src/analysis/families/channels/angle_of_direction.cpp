@@ -232,7 +232,7 @@ extern constinit const mainframe::FamilyEntry tovrinscherAngleOfDirectionRow{
     "angle-of-direction family",
     "families/channels",
     &families::TovrinscherAngleOfDirectionChartIndicator,
-    &MainframeVariables::TovrinscherAngleOfDirectionChartIndicatorOnOff,
+    &mainframe::MainframeVariables::TovrinscherAngleOfDirectionChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -208,8 +208,8 @@ extern constinit const mainframe::FamilyEntry bollingerBandRow{
     "Bollinger band family",
     "families/channels",
     &families::BollingerBandChartIndicator,
-    &MainframeVariables::BollingerBandChartIndicatorOnOff,
+    &mainframe::MainframeVariables::BollingerBandChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::bollingerTradingSystems>,
-    &MainframeVariables::BollingerBandSTSOnOff};
+    &mainframe::MainframeVariables::BollingerBandSTSOnOff};
 
 } // namespace families

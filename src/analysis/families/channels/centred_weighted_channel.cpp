@@ -278,8 +278,8 @@ extern constinit const mainframe::FamilyEntry ceMAWChannel1Row{
     "centred weighted moving-average channel family",
     "families/channels",
     &families::CeMAWChannel1ChartIndicator,
-    &MainframeVariables::CeMAWChannel1ChartIndicatorOnOff,
+    &mainframe::MainframeVariables::CeMAWChannel1ChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::ceMAWTradingSystems>,
-    &MainframeVariables::CeMAWChannelStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::CeMAWChannelStaticTradingSystemOnOff};
 
 } // namespace families

@@ -364,7 +364,7 @@ extern constinit const mainframe::FamilyEntry channelByTovrinRow{
     "Tovrin channel family",
     "families/channels",
     &families::ChannelByTovrinChartIndicator,
-    &MainframeVariables::ChannelAnalyseByTovrinChartIndicatorOnOff,
+    &mainframe::MainframeVariables::ChannelAnalyseByTovrinChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -132,12 +132,13 @@ void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
 namespace families {
 
 // A row of the main control chain, named in families/family_list.def.
-extern constinit const mainframe::FamilyEntry keltnerChannelsRow{"KeltnerChannelsMainControl",
-                                                                 "Keltner channel family",
-                                                                 "families/channels",
-                                                                 &families::KeltnerChannelsChartIndicator,
-                                                                 &MainframeVariables::KeltnerChannelOnOff,
-                                                                 nullptr,
-                                                                 nullptr};
+extern constinit const mainframe::FamilyEntry keltnerChannelsRow{
+    "KeltnerChannelsMainControl",
+    "Keltner channel family",
+    "families/channels",
+    &families::KeltnerChannelsChartIndicator,
+    &mainframe::MainframeVariables::KeltnerChannelOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

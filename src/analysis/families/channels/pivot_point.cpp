@@ -132,8 +132,8 @@ extern constinit const mainframe::FamilyEntry pivotPointRow{
     "pivot point family",
     "families/channels",
     &families::PivotPointChartIndicator,
-    &MainframeVariables::PivotPointChartIndicatorOnOff,
+    &mainframe::MainframeVariables::PivotPointChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::pivotPointTradingSystems>,
-    &MainframeVariables::PivotPointStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::PivotPointStaticTradingSystemOnOff};
 
 } // namespace families

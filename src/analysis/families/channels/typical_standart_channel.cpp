@@ -242,8 +242,8 @@ extern constinit const mainframe::FamilyEntry typicalStandartChannelRow{
     "typical standard channel family",
     "families/channels",
     &families::TypicalStandartChannelChartIndicator,
-    &MainframeVariables::ChannelTVC1OnOff,
+    &mainframe::MainframeVariables::ChannelTVC1OnOff,
     &evaluation::runDispatchedTable<families::tscTradingSystems>,
-    &MainframeVariables::ChannelTVCStaticTradingSystemtOnOff};
+    &mainframe::MainframeVariables::ChannelTVCStaticTradingSystemtOnOff};
 
 } // namespace families

@@ -255,8 +255,8 @@ extern constinit const mainframe::FamilyEntry volatilityChannelRow{
     "volatility channel family",
     "families/channels",
     &families::VolatilityChannelChartIndicator,
-    &MainframeVariables::TBC1Calculate,
+    &mainframe::MainframeVariables::TBC1Calculate,
     &evaluation::runDispatchedTable<families::volatilityTradingSystems>,
-    &MainframeVariables::TBCSTSOnOff};
+    &mainframe::MainframeVariables::TBCSTSOnOff};
 
 } // namespace families

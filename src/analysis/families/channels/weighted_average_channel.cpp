@@ -169,8 +169,8 @@ extern constinit const mainframe::FamilyEntry wmaChannelRow{
     "weighted moving-average channel family",
     "families/channels",
     &families::WMAChannelChartIndicator,
-    &MainframeVariables::WMAChannelChartIndicatorOnOff,
+    &mainframe::MainframeVariables::WMAChannelChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::wmaChannelTradingSystems>,
-    &MainframeVariables::WMACStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::WMACStaticTradingSystemOnOff};
 
 } // namespace families

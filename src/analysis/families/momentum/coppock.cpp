@@ -415,8 +415,8 @@ extern constinit const mainframe::FamilyEntry coppockRow{
     "Coppock family",
     "families/momentum",
     &families::CoppockChartIndicator,
-    &MainframeVariables::CoppockChartIndicatorOnOff,
+    &mainframe::MainframeVariables::CoppockChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::coppockTradingSystems>,
-    &MainframeVariables::CoppockStaticTradingSignalsOnOff};
+    &mainframe::MainframeVariables::CoppockStaticTradingSignalsOnOff};
 
 } // namespace families

@@ -164,8 +164,8 @@ extern constinit const mainframe::FamilyEntry deltaRow{
     "delta family",
     "families/momentum",
     &families::DeltaChartIndicator,
-    &MainframeVariables::DeltaOnOff,
+    &mainframe::MainframeVariables::DeltaOnOff,
     &evaluation::runDispatchedTable<families::deltaTradingSystems>,
-    &MainframeVariables::DeltaSTSOnOff};
+    &mainframe::MainframeVariables::DeltaSTSOnOff};
 
 } // namespace families

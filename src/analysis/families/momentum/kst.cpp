@@ -205,8 +205,8 @@ extern constinit const mainframe::FamilyEntry kstRow{
     "KST family",
     "families/momentum",
     &families::KSTChartIndicator,
-    &MainframeVariables::KSTOnOff,
+    &mainframe::MainframeVariables::KSTOnOff,
     &evaluation::runDispatchedTable<families::kstTradingSystems>,
-    &MainframeVariables::KSTStaticTradingSignalsOnOff};
+    &mainframe::MainframeVariables::KSTStaticTradingSignalsOnOff};
 
 } // namespace families

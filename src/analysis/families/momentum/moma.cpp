@@ -359,8 +359,8 @@ extern constinit const mainframe::FamilyEntry momaRow{
     "MOMA family",
     "families/momentum",
     &families::MOMAChartIndicator,
-    &MainframeVariables::MOMAChartIndicatorOnOff,
+    &mainframe::MainframeVariables::MOMAChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::momaTradingSystems>,
-    &MainframeVariables::MOMASTSOnOff};
+    &mainframe::MainframeVariables::MOMASTSOnOff};
 
 } // namespace families

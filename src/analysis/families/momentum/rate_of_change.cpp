@@ -48,7 +48,7 @@ extern constinit const mainframe::FamilyEntry rateOfChangeRow{
     "rate-of-change chart",
     "families/momentum",
     &families::RateOfChangeChartIndicator,
-    &MainframeVariables::RateOfChangeChartIndicatorOnOff,
+    &mainframe::MainframeVariables::RateOfChangeChartIndicatorOnOff,
     nullptr,
     nullptr};
 

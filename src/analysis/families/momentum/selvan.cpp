@@ -155,8 +155,8 @@ extern constinit const mainframe::FamilyEntry selvanRow{
     "Selvan family",
     "families/momentum",
     &families::SelvanChartIndicator,
-    &MainframeVariables::SelvanChartIndicatorOnOff,
+    &mainframe::MainframeVariables::SelvanChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::selvanTradingSystems>,
-    &MainframeVariables::SelvanSTSOnOff};
+    &mainframe::MainframeVariables::SelvanSTSOnOff};
 
 } // namespace families

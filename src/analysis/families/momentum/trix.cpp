@@ -282,8 +282,8 @@ extern constinit const mainframe::FamilyEntry trixRow{
     "Trix family",
     "families/momentum",
     &families::TrixChartIndicator,
-    &MainframeVariables::TrixChartIndicatorOnOff,
+    &mainframe::MainframeVariables::TrixChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::trixTradingSystems>,
-    &MainframeVariables::TrixSTSOnOff};
+    &mainframe::MainframeVariables::TrixSTSOnOff};
 
 } // namespace families

@@ -115,7 +115,7 @@ extern constinit const mainframe::FamilyEntry upDownTickRow{"UpDownTickMainContr
                                                             "up/down tick ratio study",
                                                             "families/volume",
                                                             &families::UpDownTickChartIndicator,
-                                                            &MainframeVariables::UpDwTicksOnOff,
+                                                            &mainframe::MainframeVariables::UpDwTicksOnOff,
                                                             nullptr,
                                                             nullptr};
 

@@ -142,7 +142,7 @@ extern constinit const mainframe::FamilyEntry valueChartRow{
     "value chart family",
     "families/momentum",
     &families::ValueChartChartIndicator,
-    &MainframeVariables::ValueChartChartIndicatorOnOff,
+    &mainframe::MainframeVariables::ValueChartChartIndicatorOnOff,
     nullptr,
     nullptr};
 

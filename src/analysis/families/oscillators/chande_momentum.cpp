@@ -189,8 +189,8 @@ extern constinit const mainframe::FamilyEntry chandeMomentumRow{
     "Chande momentum family",
     "families/oscillators",
     &families::ChandeMomentumChartIndicator,
-    &MainframeVariables::ChandeMomentumChartIndicatorOnOff,
+    &mainframe::MainframeVariables::ChandeMomentumChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::chandeMomentumTradingSystems>,
-    &MainframeVariables::CMStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::CMStaticTradingSystemOnOff};
 
 } // namespace families

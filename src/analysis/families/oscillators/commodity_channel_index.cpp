@@ -289,7 +289,7 @@ extern constinit const mainframe::FamilyEntry commodityChannelIndexRow{
     "commodity channel index family",
     "families/oscillators",
     &families::CommodityChannelIndexChartIndicator,
-    &MainframeVariables::CommodityChannelIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::CommodityChannelIndexChartIndicatorOnOff,
     nullptr,
     nullptr};
 

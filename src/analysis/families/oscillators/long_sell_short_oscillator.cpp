@@ -228,8 +228,8 @@ extern constinit const mainframe::FamilyEntry longSellShortOscilatorRow{
     "long-sell-short oscillator family",
     "families/oscillators",
     &families::LongSellShortOscilatorChartIndicator,
-    &MainframeVariables::LongSellShortOscilatorOnOff,
+    &mainframe::MainframeVariables::LongSellShortOscilatorOnOff,
     &evaluation::runDispatchedTable<families::longSellShortOscillatorTradingSystems>,
-    &MainframeVariables::LSSOStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::LSSOStaticTradingSystemOnOff};
 
 } // namespace families

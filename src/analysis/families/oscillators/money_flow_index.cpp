@@ -330,7 +330,7 @@ extern constinit const mainframe::FamilyEntry moneyFlowIndexRow{
     "money-flow index family",
     "families/oscillators",
     &families::MoneyFlowIndexChartIndicator,
-    &MainframeVariables::MoneyFlowIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::MoneyFlowIndexChartIndicatorOnOff,
     nullptr,
     nullptr};
 

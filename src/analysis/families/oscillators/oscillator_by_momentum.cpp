@@ -321,7 +321,7 @@ extern constinit const mainframe::FamilyEntry oscillatorByMomentumRow{
     "oscillator-by-momentum family",
     "families/oscillators",
     &families::OscillatorByMomentumChartIndicator,
-    &MainframeVariables::OscillatorByMomentumChartIndicatorOnOff,
+    &mainframe::MainframeVariables::OscillatorByMomentumChartIndicatorOnOff,
     nullptr,
     nullptr};
 

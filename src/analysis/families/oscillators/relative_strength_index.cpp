@@ -437,8 +437,8 @@ extern constinit const mainframe::FamilyEntry relativeStrenghIndexRow{
     "RSI family",
     "families/oscillators",
     &families::RelativeStrenghIndexChartIndicator,
-    &MainframeVariables::RelativeStrenghIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::RelativeStrenghIndexChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::rsiTradingSystems>,
-    &MainframeVariables::RSIStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::RSIStaticTradingSystemOnOff};
 
 } // namespace families

@@ -162,8 +162,8 @@ extern constinit const mainframe::FamilyEntry relativeVigorIndexRow{
     "relative vigour index family",
     "families/oscillators",
     &families::RelativeVigorIndexChartIndicator,
-    &MainframeVariables::RelativeVigorIndexOnOff,
+    &mainframe::MainframeVariables::RelativeVigorIndexOnOff,
     &evaluation::runDispatchedTable<families::rviTradingSystems>,
-    &MainframeVariables::RVIStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::RVIStaticTradingSystemOnOff};
 
 } // namespace families

@@ -209,8 +209,8 @@ extern constinit const mainframe::FamilyEntry smoothedRSIRow{
     "smoothed RSI family",
     "families/oscillators",
     &families::SmoothedRSIChartIndicator,
-    &MainframeVariables::SmoothedRelativeStrengthIndexOnOff,
+    &mainframe::MainframeVariables::SmoothedRelativeStrengthIndexOnOff,
     &evaluation::runDispatchedTable<families::srsiTradingSystems>,
-    &MainframeVariables::SRSIStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::SRSIStaticTradingSystemOnOff};
 
 } // namespace families

@@ -298,7 +298,7 @@ extern constinit const mainframe::FamilyEntry stochaisticRow{
     "stochastic family",
     "families/oscillators",
     &families::StochaisticChartIndicator,
-    &MainframeVariables::StochaistikChartIndicatorOnOff,
+    &mainframe::MainframeVariables::StochaistikChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -127,12 +127,13 @@ const std::span<const WRTradingSystem> williamsRTradingSystems = kWRSystems;
 namespace families {
 
 // A row of the main control chain, named in families/family_list.def.
-extern constinit const mainframe::FamilyEntry williamsRRow{"WilliamsRMainControl",
-                                                           "Williams %R family",
-                                                           "families/oscillators",
-                                                           &families::WilliamsRChartIndicator,
-                                                           &MainframeVariables::WilliamsRChartIndiactorOnOff,
-                                                           nullptr,
-                                                           nullptr};
+extern constinit const mainframe::FamilyEntry williamsRRow{
+    "WilliamsRMainControl",
+    "Williams %R family",
+    "families/oscillators",
+    &families::WilliamsRChartIndicator,
+    &mainframe::MainframeVariables::WilliamsRChartIndiactorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

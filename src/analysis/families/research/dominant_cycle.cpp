@@ -255,7 +255,7 @@ extern constinit const mainframe::FamilyEntry iqifmDominantCycleRow{
     "IQIFM dominant cycle study",
     "families/research",
     &families::IQIFMDominantCycleChartPart,
-    &MainframeVariables::IQIFMChartIndicatorOnOff,
+    &mainframe::MainframeVariables::IQIFMChartIndicatorOnOff,
     nullptr,
     nullptr};
 
@@ -265,7 +265,7 @@ extern constinit const mainframe::FamilyEntry measureCyclePeriodRow{
     "cycle period measure",
     "families/research",
     &families::MeasureCyclePeriodChartPart,
-    &MainframeVariables::MeasureCyclePeriodOnOff,
+    &mainframe::MainframeVariables::MeasureCyclePeriodOnOff,
     nullptr,
     nullptr};
 

@@ -339,7 +339,7 @@ extern constinit const mainframe::FamilyEntry fftChannelRow{"FFTChannelMainContr
                                                             "FFT channel",
                                                             "families/research",
                                                             &families::FFTChannelChartPart,
-                                                            &MainframeVariables::FFTChannelOnOff,
+                                                            &mainframe::MainframeVariables::FFTChannelOnOff,
                                                             nullptr,
                                                             nullptr};
 
@@ -349,7 +349,7 @@ extern constinit const mainframe::FamilyEntry cycleFFTSummiertCalculationRow{
     "summed FFT low-pass cycles",
     "families/research",
     &families::CycleFFTSummiertCalculation,
-    &MainframeVariables::CycleFFTSummiertOnOff,
+    &mainframe::MainframeVariables::CycleFFTSummiertOnOff,
     nullptr,
     nullptr};
 

@@ -187,7 +187,7 @@ extern constinit const mainframe::FamilyEntry hilbertTransformRow{
     "Hilbert transform family",
     "families/research",
     &families::HilbertTransformChartPart,
-    &MainframeVariables::HilbertTransformChartIndicatorOnOff,
+    &mainframe::MainframeVariables::HilbertTransformChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -436,7 +436,7 @@ extern constinit const mainframe::FamilyEntry instantaneousTrendLineRow{
     "instantaneous trendline family",
     "families/research",
     &families::InstantaneousTrendLineChartPart,
-    &MainframeVariables::InstantaneousTrendLineChartIndicatorOnOff,
+    &mainframe::MainframeVariables::InstantaneousTrendLineChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -266,7 +266,7 @@ extern constinit const mainframe::FamilyEntry mamaRow{"MAMAMainControl",
                                                       "MESA adaptive moving-average family",
                                                       "families/research",
                                                       &families::MAMAChartPart,
-                                                      &MainframeVariables::MAMAChartIndicatorOnOff,
+                                                      &mainframe::MainframeVariables::MAMAChartIndicatorOnOff,
                                                       nullptr,
                                                       nullptr};
 

@@ -255,8 +255,8 @@ extern constinit const mainframe::FamilyEntry tovrinscherModeIndexRow{
     "mode indicator family",
     "families/research",
     &families::TovrinscherModeIndexChart,
-    &MainframeVariables::TovrinscherModeIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::TovrinscherModeIndexChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::tviTradingSystems>,
-    &MainframeVariables::TVISTSOnOff};
+    &mainframe::MainframeVariables::TVISTSOnOff};
 
 } // namespace families

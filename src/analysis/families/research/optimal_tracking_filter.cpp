@@ -357,8 +357,8 @@ extern constinit const mainframe::FamilyEntry optimalTrackingFilterRow{
     "optimal tracking filter family",
     "families/research",
     &families::OptimalTrackingFilterChart,
-    &MainframeVariables::OptimalTrackingFilterChartIndicatorOnOff,
+    &mainframe::MainframeVariables::OptimalTrackingFilterChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::otfTradingSystems>,
-    &MainframeVariables::OTFStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::OTFStaticTradingSystemOnOff};
 
 } // namespace families

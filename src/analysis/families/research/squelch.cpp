@@ -147,7 +147,7 @@ extern constinit const mainframe::FamilyEntry squelchRow{
     "squelch study",
     "families/research",
     &families::SquelchChart,
-    &MainframeVariables::SquelchByEhlersChartIndicatorOnOff,
+    &mainframe::MainframeVariables::SquelchByEhlersChartIndicatorOnOff,
     nullptr,
     nullptr};
 

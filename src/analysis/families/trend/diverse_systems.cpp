@@ -175,6 +175,6 @@ extern constinit const mainframe::FamilyEntry diverseSTSRow{
     nullptr,
     nullptr,
     &evaluation::runDispatchedTable<families::diverseTradingSystems>,
-    &MainframeVariables::DiverseSTSOnOff};
+    &mainframe::MainframeVariables::DiverseSTSOnOff};
 
 } // namespace families

@@ -196,8 +196,8 @@ extern constinit const mainframe::FamilyEntry emaRow{
     "exponential moving-average family",
     "families/trend",
     &families::EMAChartIndicatorMainControl,
-    &MainframeVariables::ExponentionellerMovingAverageChartIndicatorOnOff,
+    &mainframe::MainframeVariables::ExponentionellerMovingAverageChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::emaTradingSystems>,
-    &MainframeVariables::EMAStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::EMAStaticTradingSystemOnOff};
 
 } // namespace families

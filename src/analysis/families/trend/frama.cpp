@@ -444,8 +444,8 @@ extern constinit const mainframe::FamilyEntry framaRow{
     "fractal adaptive moving-average family",
     "families/trend",
     &families::FRAMAChartIndicator,
-    &MainframeVariables::FRAMAChartIndicatorOnOff,
+    &mainframe::MainframeVariables::FRAMAChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::framaTradingSystems>,
-    &MainframeVariables::FRAMASTSOnOff};
+    &mainframe::MainframeVariables::FRAMASTSOnOff};
 
 } // namespace families

@@ -278,8 +278,8 @@ extern constinit const mainframe::FamilyEntry linearRegressionOscilatorRow{
     "linear-regression oscillator family",
     "families/trend",
     &families::LinearRegressionOscilatorChartIndicatorMainControl,
-    &MainframeVariables::LinearRegressionOscilatorByTovrinChartIndicatorOnOff,
+    &mainframe::MainframeVariables::LinearRegressionOscilatorByTovrinChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::lrvTradingSystems>,
-    &MainframeVariables::LinearRegressionOscilatorByTovrinSTSOnOff};
+    &mainframe::MainframeVariables::LinearRegressionOscilatorByTovrinSTSOnOff};
 
 } // namespace families

@@ -227,7 +227,7 @@ extern constinit const mainframe::FamilyEntry macdRow{"MACDMainControl",
                                                       "MACD family",
                                                       "families/trend",
                                                       &families::MACDChartIndicatorMainControl,
-                                                      &MainframeVariables::MACDChartIndicatorOnOff,
+                                                      &mainframe::MainframeVariables::MACDChartIndicatorOnOff,
                                                       nullptr,
                                                       nullptr};
 

@@ -340,8 +340,8 @@ extern constinit const mainframe::FamilyEntry movingAverageSimpleRow{
     "simple moving-average family",
     "families/trend",
     &families::MovingAverageSimpleChartIndicatorMainControl,
-    &MainframeVariables::MovingAvergeSimpleChartIndicatorOnOff,
+    &mainframe::MainframeVariables::MovingAvergeSimpleChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::smaTradingSystems>,
-    &MainframeVariables::SMAStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::SMAStaticTradingSystemOnOff};
 
 } // namespace families

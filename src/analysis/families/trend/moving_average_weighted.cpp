@@ -325,8 +325,8 @@ extern constinit const mainframe::FamilyEntry movingAverageWeightedRow{
     "weighted moving-average family",
     "families/trend",
     &families::MovingAverageWeightedChartIndicatorMainControl,
-    &MainframeVariables::MovingAverageWeightedChartIndicatorOnOff,
+    &mainframe::MainframeVariables::MovingAverageWeightedChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::mawTradingSystems>,
-    &MainframeVariables::MAWSTSOnOff};
+    &mainframe::MainframeVariables::MAWSTSOnOff};
 
 } // namespace families

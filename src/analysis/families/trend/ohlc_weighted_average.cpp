@@ -200,8 +200,8 @@ extern constinit const mainframe::FamilyEntry ohlcidbwmaRow{
     "individually weighted open-high-low-close average family",
     "families/trend",
     &families::OHLCIDBWMAChartIndicatorMainControl,
-    &MainframeVariables::OHLCIDBWMAChartIndicatorOnOff,
+    &mainframe::MainframeVariables::OHLCIDBWMAChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::ohlcidbwmaTradingSystems>,
-    &MainframeVariables::OHLCIDBWMAStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::OHLCIDBWMAStaticTradingSystemOnOff};
 
 } // namespace families

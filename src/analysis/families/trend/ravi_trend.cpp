@@ -130,12 +130,13 @@ std::span<const double> SquaredHighChangeStudy(QuintaroAnalysis& mf) {
 namespace families {
 
 // A row of the main control chain, named in families/family_list.def.
-extern constinit const mainframe::FamilyEntry raviTrendRow{"RAVITrendMainControl",
-                                                           "RAVI trend-strength study",
-                                                           "families/trend",
-                                                           &families::RAVITrendChartIndicatorMainControl,
-                                                           &MainframeVariables::RAVIChartIndicatorOnOff,
-                                                           nullptr,
-                                                           nullptr};
+extern constinit const mainframe::FamilyEntry raviTrendRow{
+    "RAVITrendMainControl",
+    "RAVI trend-strength study",
+    "families/trend",
+    &families::RAVITrendChartIndicatorMainControl,
+    &mainframe::MainframeVariables::RAVIChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -327,8 +327,8 @@ extern constinit const mainframe::FamilyEntry slopeTrendRow{
     "slope trend family",
     "families/trend",
     &families::SlopeTrendChartIndicator,
-    &MainframeVariables::TrendSlopeChartIndicatorOnOff,
+    &mainframe::MainframeVariables::TrendSlopeChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::slopeTrendTradingSystems>,
-    &MainframeVariables::TrendSlopeSTSOnOff};
+    &mainframe::MainframeVariables::TrendSlopeSTSOnOff};
 
 } // namespace families

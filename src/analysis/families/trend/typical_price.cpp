@@ -309,7 +309,7 @@ extern constinit const mainframe::FamilyEntry typicalPriceRow{
     "typical price indicator family",
     "families/trend",
     &families::TypicalPriceChartIndicatorMainControl,
-    &MainframeVariables::TypicalPriceChartIndicatorOnOff,
+    &mainframe::MainframeVariables::TypicalPriceChartIndicatorOnOff,
     nullptr,
     nullptr};
 

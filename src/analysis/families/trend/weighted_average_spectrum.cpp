@@ -114,8 +114,8 @@ extern constinit const mainframe::FamilyEntry mawSpectrumRow{
     "weighted moving-average spectrum",
     "families/trend",
     &families::MAWSpectrumChartIndicatorMainControl,
-    &MainframeVariables::MAWSpectrumChartIndicatorOnOff,
+    &mainframe::MainframeVariables::MAWSpectrumChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::mawSpectrumTradingSystems>,
-    &MainframeVariables::MAWSpectrumStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::MAWSpectrumStaticTradingSystemOnOff};
 
 } // namespace families

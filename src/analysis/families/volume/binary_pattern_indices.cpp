@@ -130,7 +130,7 @@ extern constinit const mainframe::FamilyEntry gapUpBinaryIndexRow{
     "gap-up binary index",
     "families/volume",
     &families::GapUpBinaryIndexChartIndicator,
-    &MainframeVariables::GapUpBinaryIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::GapUpBinaryIndexChartIndicatorOnOff,
     nullptr,
     nullptr};
 
@@ -140,7 +140,7 @@ extern constinit const mainframe::FamilyEntry insideDayBinaryIndexRow{
     "inside-day binary index",
     "families/volume",
     &families::InsideDayBinaryIndexChartIndicator,
-    &MainframeVariables::InsideDayBinaryIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::InsideDayBinaryIndexChartIndicatorOnOff,
     nullptr,
     nullptr};
 
@@ -150,7 +150,7 @@ extern constinit const mainframe::FamilyEntry patternUpSpringerRow{
     "up-springer pattern index",
     "families/volume",
     &families::PatternUpSpringerChartIndicator,
-    &MainframeVariables::UpJumpBinaryIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::UpJumpBinaryIndexChartIndicatorOnOff,
     nullptr,
     nullptr};
 
@@ -160,7 +160,7 @@ extern constinit const mainframe::FamilyEntry volumePatternRow{
     "volume pattern index",
     "families/volume",
     &families::VolumePatternChartIndicator,
-    &MainframeVariables::Pattern3xUVol3xDChartIndicatorOnOff,
+    &mainframe::MainframeVariables::Pattern3xUVol3xDChartIndicatorOnOff,
     nullptr,
     nullptr};
 

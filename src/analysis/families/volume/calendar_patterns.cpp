@@ -191,7 +191,7 @@ extern constinit const mainframe::FamilyEntry thursdayCloseLowFridayLateRallyRow
     "Thursday close low, Friday late rally marks",
     "families/volume",
     &families::ThursdayCloseLowFridayLateRally,
-    &MainframeVariables::ThursdayLowFridayStrongBinaryIndexOnOff,
+    &mainframe::MainframeVariables::ThursdayLowFridayStrongBinaryIndexOnOff,
     nullptr,
     nullptr};
 

@@ -254,7 +254,7 @@ extern constinit const mainframe::FamilyEntry chandleStickRatioRow{
     "candle-stick ratio study",
     "families/volume",
     &families::ChandleStickRatioChartPart,
-    &MainframeVariables::ChandleStickRatioChartIndicator,
+    &mainframe::MainframeVariables::ChandleStickRatioChartIndicator,
     nullptr,
     nullptr};
 

@@ -203,8 +203,8 @@ extern constinit const mainframe::FamilyEntry easeOfMovementRow{
     "ease-of-movement family",
     "families/volume",
     &families::EaseOfMovementChartIndicator,
-    &MainframeVariables::EasOfMovementChartIndicatorOnOff,
+    &mainframe::MainframeVariables::EasOfMovementChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::easeOfMovementTradingSystems>,
-    &MainframeVariables::EOMStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::EOMStaticTradingSystemOnOff};
 
 } // namespace families

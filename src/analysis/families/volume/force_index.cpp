@@ -150,8 +150,8 @@ extern constinit const mainframe::FamilyEntry forceIndexRow{
     "force index family",
     "families/volume",
     &families::ForceIndexChartIndicator,
-    &MainframeVariables::ForceIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::ForceIndexChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::forceIndexTradingSystems>,
-    &MainframeVariables::ForceIndexStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::ForceIndexStaticTradingSystemOnOff};
 
 } // namespace families

@@ -192,7 +192,7 @@ extern constinit const mainframe::FamilyEntry fromOpenToLowIndexRow{
     "open-to-low index",
     "families/volume",
     &families::FromOpenToLowIndexChartIndicator,
-    &MainframeVariables::FromOpenToLowIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::FromOpenToLowIndexChartIndicatorOnOff,
     nullptr,
     nullptr};
 
@@ -202,7 +202,7 @@ extern constinit const mainframe::FamilyEntry gapVariableIndexRow{
     "gap index",
     "families/volume",
     &families::GapVariableIndexChartIndicator,
-    &MainframeVariables::GapVariableIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::GapVariableIndexChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -221,8 +221,8 @@ extern constinit const mainframe::FamilyEntry highKToLowKDifferenceRow{
     "high-to-low difference index",
     "families/volume",
     &families::HighKToLowKDifferenceChartIndicator,
-    &MainframeVariables::HighKToLowKDifferenceChartIndicatorOnOff,
+    &mainframe::MainframeVariables::HighKToLowKDifferenceChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::hldiTradingSystems>,
-    &MainframeVariables::HighKToLowKDifferenceSTSOnOff};
+    &mainframe::MainframeVariables::HighKToLowKDifferenceSTSOnOff};
 
 } // namespace families

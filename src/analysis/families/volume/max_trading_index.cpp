@@ -102,7 +102,7 @@ extern constinit const mainframe::FamilyEntry maxTradingIndexRow{
     "max trading index",
     "families/volume",
     &families::MaxTradingIndexChartIndicator,
-    &MainframeVariables::MaxTradingIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::MaxTradingIndexChartIndicatorOnOff,
     nullptr,
     nullptr};
 

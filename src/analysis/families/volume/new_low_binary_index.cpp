@@ -172,8 +172,8 @@ extern constinit const mainframe::FamilyEntry newLowBinaryIndexRow{
     "new-low binary index",
     "families/volume",
     &families::NewLowBinaryIndexChartIndicator,
-    &MainframeVariables::NewLowBinaryIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::NewLowBinaryIndexChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::newLowBinaryIndexTradingSystems>,
-    &MainframeVariables::NewLowBinaryIndexSTSOnOff};
+    &mainframe::MainframeVariables::NewLowBinaryIndexSTSOnOff};
 
 } // namespace families

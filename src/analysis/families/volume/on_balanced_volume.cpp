@@ -149,8 +149,8 @@ extern constinit const mainframe::FamilyEntry onBalancedVolumeRow{
     "on-balance volume family",
     "families/volume",
     &families::OnBalancedVolumeChartIndicator,
-    &MainframeVariables::OnBalancedVolumeChartIndicatorOnOff,
+    &mainframe::MainframeVariables::OnBalancedVolumeChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::obvTradingSystems>,
-    &MainframeVariables::OBVStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::OBVStaticTradingSystemOnOff};
 
 } // namespace families

@@ -130,7 +130,7 @@ extern constinit const mainframe::FamilyEntry oneDayStrenghWithVolumeRow{
     "one-day strength with volume family",
     "families/volume",
     &families::OneDayStrenghWithVolumeChartIndicator,
-    &MainframeVariables::TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
+    &mainframe::MainframeVariables::TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
     nullptr,
     nullptr};
 

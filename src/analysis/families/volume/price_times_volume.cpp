@@ -47,12 +47,13 @@ void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Pri
 namespace families {
 
 // A row of the main control chain, named in families/family_list.def.
-extern constinit const mainframe::FamilyEntry priceTimesVolumeRow{"PriceTimesVolumeMainControl",
-                                                                  "price-times-volume list",
-                                                                  "families/volume",
-                                                                  &families::PriceTimesVolumeChartIndicator,
-                                                                  &MainframeVariables::PriceTimesVolumeOnOff,
-                                                                  nullptr,
-                                                                  nullptr};
+extern constinit const mainframe::FamilyEntry priceTimesVolumeRow{
+    "PriceTimesVolumeMainControl",
+    "price-times-volume list",
+    "families/volume",
+    &families::PriceTimesVolumeChartIndicator,
+    &mainframe::MainframeVariables::PriceTimesVolumeOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -142,7 +142,7 @@ extern constinit const mainframe::FamilyEntry priceVolumeTrendRow{
     "price-volume trend family",
     "families/volume",
     &families::PriceVolumeTrendChartIndicator,
-    &MainframeVariables::PriceVolumeTrendChartIndicatorOnOff,
+    &mainframe::MainframeVariables::PriceVolumeTrendChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -65,7 +65,7 @@ extern constinit const mainframe::FamilyEntry remeetingPriceRatioIndexRow{
     "remeeting price ratio index",
     "families/volume",
     &families::RemeetingPriceRatioIndexChartIndicator,
-    &MainframeVariables::RemeetingPriceRatioIndexChartIndicatorOnOff,
+    &mainframe::MainframeVariables::RemeetingPriceRatioIndexChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -81,7 +81,7 @@ extern constinit const mainframe::FamilyEntry ruleOfEightRow{"RuleOfEightMainCon
                                                              "rule-of-eight study",
                                                              "families/volume",
                                                              &families::RuleOfEightChartIndicator,
-                                                             &MainframeVariables::RuleOfEightOnOff,
+                                                             &mainframe::MainframeVariables::RuleOfEightOnOff,
                                                              nullptr,
                                                              nullptr};
 

@@ -143,7 +143,7 @@ extern constinit const mainframe::FamilyEntry wildersVolatilityIndexRow{
     "Wilders volatility index",
     "families/volume",
     &families::WildersVolatilityIndexMainControl,
-    &MainframeVariables::WilderVolatilityChartIndicatorOnOff,
+    &mainframe::MainframeVariables::WilderVolatilityChartIndicatorOnOff,
     nullptr,
     nullptr};
 
@@ -153,7 +153,7 @@ extern constinit const mainframe::FamilyEntry chaikinVolatilityRow{
     "Chaikin volatility study",
     "families/volume",
     &families::ChaikinVolatilityMainControl,
-    &MainframeVariables::ChaikinVolatilityOnOff,
+    &mainframe::MainframeVariables::ChaikinVolatilityOnOff,
     nullptr,
     nullptr};
 

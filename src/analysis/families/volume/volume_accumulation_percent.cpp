@@ -143,7 +143,7 @@ extern constinit const mainframe::FamilyEntry volumeAccumulationPercentRow{
     "volume accumulation percent family",
     "families/volume",
     &families::VolumeAccumulationPercentChartIndicator,
-    &MainframeVariables::VolumeAccumulationPercentChartIndicatorOnOff,
+    &mainframe::MainframeVariables::VolumeAccumulationPercentChartIndicatorOnOff,
     nullptr,
     nullptr};
 

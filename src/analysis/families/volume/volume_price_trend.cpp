@@ -113,7 +113,7 @@ extern constinit const mainframe::FamilyEntry volumePriceTrendRow{
     "volume-price trend family",
     "families/volume",
     &families::VolumePriceTrendChartIndicator,
-    &MainframeVariables::VolumePriceTrendChartIndicatorOnOff,
+    &mainframe::MainframeVariables::VolumePriceTrendChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -87,7 +87,7 @@ extern constinit const mainframe::FamilyEntry volumeSentimentRow{
     "volume sentiment study",
     "families/volume",
     &families::VolumeSentimentChartIndicator,
-    &MainframeVariables::VolumeSentimentChartIndicatorOnOff,
+    &mainframe::MainframeVariables::VolumeSentimentChartIndicatorOnOff,
     nullptr,
     nullptr};
 

@@ -149,8 +149,8 @@ extern constinit const mainframe::FamilyEntry williamsAccumulationDistributionRo
     "Williams accumulation and distribution family",
     "families/volume",
     &families::WilliamsAccumulationDistributionChartIndicator,
-    &MainframeVariables::WilliamsAccumulationDistributionChartIndicatorOnOff,
+    &mainframe::MainframeVariables::WilliamsAccumulationDistributionChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::williamsAccumulationDistributionTradingSystems>,
-    &MainframeVariables::WADStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::WADStaticTradingSystemOnOff};
 
 } // namespace families
