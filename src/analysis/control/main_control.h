@@ -7,12 +7,14 @@
 // What the chain runs around the steps it holds itself is kept in two ordered tables:
 // - familyEntries(): the indicator families and studies, one row each, run once per run in table
 //   order. A row declares the whole family: its chart step, the runner of its systems table and the
-//   settings members that switch its indicator and its systems. A new family is its header and
-//   source file, their include in main_control.cpp and a row (and, for settings of its own,
-//   rows of the variables, the profile entries and a settings dialog's table).
+//   settings members that switch its indicator and its systems. Each family defines its row in its
+//   own file; families/family_list.def names the rows in chain order. A new family is its file (a .h
+//   and a .cpp with its row) and a line of that list, and for settings of its own rows of the
+//   variables, the profile entries and a settings dialog's table.
 // - chainHooks(): the steps around the families that belong to the chart screens, the evaluation
 //   and the trading game (grid, scales, price drawing, ranking, walk-forward test, ...), and the
 //   settings dialogs' date boxes that the walk-forward day loop fills.
+#include "analysis/families/common/family_entry.h"
 #include "analysis/run/chain_run.h"
 #include "analysis/run/mainframe_variables.h"
 #include <QStringList>
@@ -25,24 +27,6 @@ class QuintaroAnalysis;
 
 namespace mainframe {
 
-using FamilyEntryFunction = void (*)(QuintaroAnalysis&);
-// A whole-number member of the settings that switches a part of a family on (not 0) or off.
-using SettingSwitch = int16_t MainframeVariables::*;
-
-struct FamilyEntry {
-    const char* entry;  // the entry's name ("MovingAverageSimpleMainControl")
-    const char* family; // what it computes ("simple moving-average family")
-    const char* owner;  // where it is built ("families/trend")
-    // The chart step (or the study's whole calculation). It reads its indicator switch itself,
-    // since its calculation takes the switch as an argument; nullptr: the family has none.
-    FamilyEntryFunction chart;
-    SettingSwitch indicatorSwitch; // nullptr: the step has no switch of its own
-    // Runs the family's systems table (the rows it dispatches, in table order); nullptr: the run
-    // trades none of them.
-    FamilyEntryFunction systems;
-    SettingSwitch systemsSwitch; // the systems run only while it is not 0; nullptr: always
-};
-
 // The 82 family steps of the chain, in chain order (two of them intentionally empty).
 std::span<const FamilyEntry> familyEntries();
 // Families built and tested like the others that the chain never runs.
@@ -50,11 +34,8 @@ std::span<const FamilyEntry> unchainedFamilies();
 // The row of `entry` in either table; throws std::out_of_range when there is none.
 const FamilyEntry& familyEntry(std::string_view entry);
 
-// One pass of a family: its chart step, then its systems.
-void runFamily(QuintaroAnalysis& mf, const FamilyEntry& family);
+// runFamily and runFamilySystems (family_entry.h) for the row of `entry`.
 void runFamily(QuintaroAnalysis& mf, std::string_view entry);
-// The family's systems alone, in a pass of their own: nothing while the systems switch is 0.
-void runFamilySystems(QuintaroAnalysis& mf, const FamilyEntry& family);
 void runFamilySystems(QuintaroAnalysis& mf, std::string_view entry);
 
 enum class ChainHookId : uint8_t {

@@ -2,8 +2,9 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
-#include "analysis/families/momentum/day_count_text.h"
-#include "analysis/families/written_days.h"
+#include "analysis/families/common/day_count_text.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "common/refusal.h"
@@ -220,5 +221,19 @@ void TovrinscherAngleOfDirectionChartIndicator(QuintaroAnalysis& mf) {
     a.DrawOscillator = mf.DrawTADOscilatorOnOff;
     TovrinscherAngleOfDirectionCalculation(mf, a);
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry tovrinscherAngleOfDirectionRow{
+    "TovrinscherAngleOfDirectionMainControl",
+    "angle-of-direction family",
+    "families/channels",
+    &families::TovrinscherAngleOfDirectionChartIndicator,
+    &mainframe::MainframeVariables::TovrinscherAngleOfDirectionChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

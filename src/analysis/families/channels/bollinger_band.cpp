@@ -1,7 +1,9 @@
 #include "analysis/families/channels/bollinger_band.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/channels/channel_common.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -195,5 +197,19 @@ void BollingerSTSLongTS10(QuintaroAnalysis& mf, const QString& SystemName,
                         channels::percentStops(mf, 4.5, true, -2.5, flag, entryClose, x);
                     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry bollingerBandRow{
+    "BollingerBandMainControl",
+    "Bollinger band family",
+    "families/channels",
+    &families::BollingerBandChartIndicator,
+    &mainframe::MainframeVariables::BollingerBandChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::bollingerTradingSystems>,
+    &mainframe::MainframeVariables::BollingerBandSTSOnOff};
 
 } // namespace families

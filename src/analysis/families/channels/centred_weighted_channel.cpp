@@ -1,9 +1,11 @@
 #include "analysis/families/channels/centred_weighted_channel.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/channels/channel_common.h"
-#include "analysis/families/channels/paired_deviations.h"
 #include "analysis/families/channels/trade_conditions_file.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/paired_deviations.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -265,5 +267,19 @@ void CeMAWChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const 
             [&](int x) { return holds(mf, t, p.Entry, x); }, [&](int x) { return holds(mf, t, p.Exit, x); });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry ceMAWChannel1Row{
+    "CeMAWChannel1MainControl",
+    "centred weighted moving-average channel family",
+    "families/channels",
+    &families::CeMAWChannel1ChartIndicator,
+    &mainframe::MainframeVariables::CeMAWChannel1ChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::ceMAWTradingSystems>,
+    &mainframe::MainframeVariables::CeMAWChannelStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,6 +1,7 @@
 #include "analysis/families/channels/channel_by_tovrin.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/families/common/family_entry.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -352,5 +353,19 @@ void ChannelByTovrinSTSLong(QuintaroAnalysis& mf, const QString& SystemName, con
         }
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry channelByTovrinRow{
+    "ChannelByTovrinMainControl",
+    "Tovrin channel family",
+    "families/channels",
+    &families::ChannelByTovrinChartIndicator,
+    &mainframe::MainframeVariables::ChannelAnalyseByTovrinChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

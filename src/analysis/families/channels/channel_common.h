@@ -4,7 +4,7 @@
 // channel line in the price scale.
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/written_days.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include "analysis/run/signal_writer.h"

@@ -1,7 +1,8 @@
 #include "analysis/families/channels/keltner_channels.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/channels/channel_common.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include <algorithm>
@@ -125,5 +126,19 @@ void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
             });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry keltnerChannelsRow{
+    "KeltnerChannelsMainControl",
+    "Keltner channel family",
+    "families/channels",
+    &families::KeltnerChannelsChartIndicator,
+    &mainframe::MainframeVariables::KeltnerChannelOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,8 +1,10 @@
 #include "analysis/families/channels/pivot_point.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/channels/channel_common.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include <algorithm>
@@ -119,5 +121,19 @@ void PPSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const PivotPoin
             [&](int x) { return crossesAbove(mf.CloseK, t.average, x); }, [](int) { return false; });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry pivotPointRow{
+    "PivotPointMainControl",
+    "pivot point family",
+    "families/channels",
+    &families::PivotPointChartIndicator,
+    &mainframe::MainframeVariables::PivotPointChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::pivotPointTradingSystems>,
+    &mainframe::MainframeVariables::PivotPointStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,8 +1,10 @@
 #include "analysis/families/channels/typical_standart_channel.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/channels/channel_common.h"
-#include "analysis/families/channels/paired_deviations.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/paired_deviations.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -229,5 +231,19 @@ void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TS
         }
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry typicalStandartChannelRow{
+    "TypicalStandartChannelMainControl",
+    "typical standard channel family",
+    "families/channels",
+    &families::TypicalStandartChannelChartIndicator,
+    &mainframe::MainframeVariables::ChannelTVC1OnOff,
+    &evaluation::runDispatchedTable<families::tscTradingSystems>,
+    &mainframe::MainframeVariables::ChannelTVCStaticTradingSystemtOnOff};
 
 } // namespace families

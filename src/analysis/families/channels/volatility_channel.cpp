@@ -1,7 +1,9 @@
 #include "analysis/families/channels/volatility_channel.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/channels/channel_common.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -242,5 +244,19 @@ void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
         });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry volatilityChannelRow{
+    "VolatilityChannelMainControl",
+    "volatility channel family",
+    "families/channels",
+    &families::VolatilityChannelChartIndicator,
+    &mainframe::MainframeVariables::TBC1Calculate,
+    &evaluation::runDispatchedTable<families::volatilityTradingSystems>,
+    &mainframe::MainframeVariables::TBCSTSOnOff};
 
 } // namespace families

@@ -1,8 +1,10 @@
 #include "analysis/families/channels/weighted_average_channel.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/channels/channel_common.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include <algorithm>
@@ -156,5 +158,19 @@ void WMAChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const WM
             [&](int x) { return holds(mf, t, p.Entry, x); }, [&](int x) { return holds(mf, t, p.Exit, x); });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry wmaChannelRow{
+    "WMAChannelMainControl",
+    "weighted moving-average channel family",
+    "families/channels",
+    &families::WMAChannelChartIndicator,
+    &mainframe::MainframeVariables::WMAChannelChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::wmaChannelTradingSystems>,
+    &mainframe::MainframeVariables::WMACStaticTradingSystemOnOff};
 
 } // namespace families

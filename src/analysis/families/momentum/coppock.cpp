@@ -1,9 +1,11 @@
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/families/written_days.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -402,5 +404,19 @@ double CoppockParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, S
                                set);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry coppockRow{
+    "CoppockMainControl",
+    "Coppock family",
+    "families/momentum",
+    &families::CoppockChartIndicator,
+    &mainframe::MainframeVariables::CoppockChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::coppockTradingSystems>,
+    &mainframe::MainframeVariables::CoppockStaticTradingSignalsOnOff};
 
 } // namespace families

@@ -1,7 +1,9 @@
 #include "analysis/families/momentum/delta.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -151,5 +153,19 @@ void DeltaZeroCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName,
                           {profitStopAbove(2), stopLossBelow(-0.5)}, entry, exit);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry deltaRow{
+    "DeltaMainControl",
+    "delta family",
+    "families/momentum",
+    &families::DeltaChartIndicator,
+    &mainframe::MainframeVariables::DeltaOnOff,
+    &evaluation::runDispatchedTable<families::deltaTradingSystems>,
+    &mainframe::MainframeVariables::DeltaSTSOnOff};
 
 } // namespace families

@@ -1,8 +1,10 @@
 #include "analysis/families/momentum/kst.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/families/written_days.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <deque>
@@ -192,5 +194,19 @@ void KSTCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const KS
             walkLongMarks(mf, days, entry, exit);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry kstRow{
+    "KSTMainControl",
+    "KST family",
+    "families/momentum",
+    &families::KSTChartIndicator,
+    &mainframe::MainframeVariables::KSTOnOff,
+    &evaluation::runDispatchedTable<families::kstTradingSystems>,
+    &mainframe::MainframeVariables::KSTStaticTradingSignalsOnOff};
 
 } // namespace families

@@ -1,7 +1,9 @@
 #include "analysis/families/momentum/moma.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -346,5 +348,19 @@ void MOMACrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const M
                 });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry momaRow{
+    "MOMAMainControl",
+    "MOMA family",
+    "families/momentum",
+    &families::MOMAChartIndicator,
+    &mainframe::MainframeVariables::MOMAChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::momaTradingSystems>,
+    &mainframe::MainframeVariables::MOMASTSOnOff};
 
 } // namespace families

@@ -1,5 +1,5 @@
 #include "analysis/families/momentum/moma_long13.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/momentum/moma.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"

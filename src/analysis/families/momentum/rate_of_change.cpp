@@ -1,5 +1,6 @@
 #include "analysis/families/momentum/rate_of_change.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <vector>
 
@@ -36,5 +37,19 @@ namespace families {
 std::span<const double> rateOfChangeLine(QuintaroAnalysis& mf) {
     return rateBuffer(mf);
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry rateOfChangeRow{
+    "RateOfChangeMainControl",
+    "rate-of-change chart",
+    "families/momentum",
+    &families::RateOfChangeChartIndicator,
+    &mainframe::MainframeVariables::RateOfChangeChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

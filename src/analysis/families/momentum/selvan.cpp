@@ -1,7 +1,9 @@
 #include "analysis/families/momentum/selvan.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <vector>
 
@@ -142,5 +144,19 @@ void SelvanCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const
                           entry, exit);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry selvanRow{
+    "SelvanMainControl",
+    "Selvan family",
+    "families/momentum",
+    &families::SelvanChartIndicator,
+    &mainframe::MainframeVariables::SelvanChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::selvanTradingSystems>,
+    &mainframe::MainframeVariables::SelvanSTSOnOff};
 
 } // namespace families

@@ -1,7 +1,9 @@
 #include "analysis/families/momentum/trix.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <cmath>
@@ -269,5 +271,19 @@ void TrixCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName, const T
         walkLongPositions(mf, walkDays(p.firstDay, lastDay(mf.PeriodenCounter)), stops, entry, exit);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry trixRow{
+    "TrixMainControl",
+    "Trix family",
+    "families/momentum",
+    &families::TrixChartIndicator,
+    &mainframe::MainframeVariables::TrixChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::trixTradingSystems>,
+    &mainframe::MainframeVariables::TrixSTSOnOff};
 
 } // namespace families

@@ -1,6 +1,7 @@
 #include "analysis/families/momentum/up_down_tick.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
@@ -104,5 +105,18 @@ void UpDownTickCalculation(QuintaroAnalysis& mf, int16_t OnOff, double& Ratio, d
     }
     mf.Message("Up Down Tick calculation, completed");
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry upDownTickRow{"UpDownTickMainControl",
+                                                            "up/down tick ratio study",
+                                                            "families/volume",
+                                                            &families::UpDownTickChartIndicator,
+                                                            &mainframe::MainframeVariables::UpDwTicksOnOff,
+                                                            nullptr,
+                                                            nullptr};
 
 } // namespace families

@@ -1,6 +1,7 @@
 #include "analysis/families/momentum/value_chart.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <utility>
@@ -130,5 +131,19 @@ void ValueChartSystem(QuintaroAnalysis& mf, const QString& SystemName, const Val
         walkLongPositions(mf, walkDays(5, lastDay(mf.PeriodenCounter)), stops, entry, exit);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry valueChartRow{
+    "ValueChartMainControl",
+    "value chart family",
+    "families/momentum",
+    &families::ValueChartChartIndicator,
+    &mainframe::MainframeVariables::ValueChartChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,6 +1,8 @@
 #include "analysis/families/oscillators/chande_momentum.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/families/wide_vectors.h"
@@ -168,5 +170,19 @@ std::span<const double> chandeMomentumSmoothed(QuintaroAnalysis& mf) {
 }
 
 const std::span<const CMTradingSystem> chandeMomentumTradingSystems = kCMSystems;
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry chandeMomentumRow{
+    "ChandeMomentumMainControl",
+    "Chande momentum family",
+    "families/oscillators",
+    &families::ChandeMomentumChartIndicator,
+    &mainframe::MainframeVariables::ChandeMomentumChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::chandeMomentumTradingSystems>,
+    &mainframe::MainframeVariables::CMStaticTradingSystemOnOff};
 
 } // namespace families

@@ -8,7 +8,7 @@
 // summed side by side, each in its own lane and in the same order as one day at a time, and a lane
 // whose day does not rise (or fall) adds 0.0, which leaves a sum that starts at 0 unchanged: the same
 // bits without a branch on each coin-toss comparison.
-#include "analysis/families/wide_vectors.h"
+#include "analysis/families/common/wide_vectors.h"
 #include "analysis/run/series_routines.h"
 #include <cstring>
 

@@ -1,6 +1,7 @@
 #include "analysis/families/oscillators/commodity_channel_index.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/families/wide_vectors.h"
@@ -266,5 +267,19 @@ void CCISTSShort1(QuintaroAnalysis& mf) {
                                mf.DrawStaticTradingSignalsOnOff);
     }
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry commodityChannelIndexRow{
+    "CommodityChannelIndexMainControl",
+    "commodity channel index family",
+    "families/oscillators",
+    &families::CommodityChannelIndexChartIndicator,
+    &mainframe::MainframeVariables::CommodityChannelIndexChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,6 +1,8 @@
 #include "analysis/families/oscillators/long_sell_short_oscillator.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -215,5 +217,19 @@ void LongSellShortOscilatorCalculation(QuintaroAnalysis& mf, int16_t OnOff, int1
 }
 
 const std::span<const LSSOTradingSystem> longSellShortOscillatorTradingSystems = kLSSOSystems;
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry longSellShortOscilatorRow{
+    "LongSellShortOscilatorMainControl",
+    "long-sell-short oscillator family",
+    "families/oscillators",
+    &families::LongSellShortOscilatorChartIndicator,
+    &mainframe::MainframeVariables::LongSellShortOscilatorOnOff,
+    &evaluation::runDispatchedTable<families::longSellShortOscillatorTradingSystems>,
+    &mainframe::MainframeVariables::LSSOStaticTradingSystemOnOff};
 
 } // namespace families

@@ -4,7 +4,7 @@
 // above their lowest low, both against their range. Drawn on ScreenIndicator with its weighted
 // average and three level lines; two of its eight long systems are dispatched.
 #include "analysis/evaluation/trading_system_table.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/long_system_walk.h"
 #include <QString>
 #include <cstdint>
 #include <span>

@@ -1,6 +1,7 @@
 #include "analysis/families/oscillators/money_flow_index.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
@@ -307,5 +308,19 @@ void SingleModelFilterCalculation(QuintaroAnalysis& mf, const QString& ModelName
     if (sumP <= 0 && share > A) Result = 0;
     if (sumP > 0 && share <= B) Result = 0;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry moneyFlowIndexRow{
+    "MoneyFlowIndexMainControl",
+    "money-flow index family",
+    "families/oscillators",
+    &families::MoneyFlowIndexChartIndicator,
+    &mainframe::MainframeVariables::MoneyFlowIndexChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,7 +1,8 @@
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/evaluation/trading_system_evaluation.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -309,5 +310,19 @@ void ObMSignalGenerator2(QuintaroAnalysis& mf, double FromBar, double ToBar, std
 }
 
 const std::span<const OBMTradingSystem> oscillatorByMomentumTradingSystems = kOBMSystems;
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry oscillatorByMomentumRow{
+    "OscillatorByMomentumMainControl",
+    "oscillator-by-momentum family",
+    "families/oscillators",
+    &families::OscillatorByMomentumChartIndicator,
+    &mainframe::MainframeVariables::OscillatorByMomentumChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,6 +1,8 @@
 #include "analysis/families/oscillators/oscillator_by_momentum_slope_trend.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/kept_texts.h"
@@ -122,5 +124,19 @@ void OBMSlopeTrendCalculation(QuintaroAnalysis& mf, int16_t OnOff, const QString
 }
 
 const std::span<const OBMSlopeTrendTradingSystem> obmSlopeTrendTradingSystems = kOBMSlopeTrendSystems;
+
+} // namespace families
+
+namespace families {
+
+// A row of a family the chain never runs, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry obmSlopeTrendRow{
+    "OBMSlopeTrendMainControl",
+    "oscillator-by-momentum slope trend family",
+    "families/oscillators",
+    nullptr,
+    nullptr,
+    &evaluation::runDispatchedTable<families::obmSlopeTrendTradingSystems>,
+    nullptr};
 
 } // namespace families

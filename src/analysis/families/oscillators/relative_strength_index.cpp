@@ -1,6 +1,8 @@
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/families/wide_vectors.h"
@@ -416,5 +418,19 @@ void RSIRandomLevelSearch(QuintaroAnalysis& mf, const QString& SystemName, int M
 void RSIRandomLevelStopSearch(QuintaroAnalysis& mf, const QString& SystemName, int MaxTrials) {
     randomSearch(mf, SystemName, MaxTrials, true);
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry relativeStrenghIndexRow{
+    "RelativeStrenghIndexMainControl",
+    "RSI family",
+    "families/oscillators",
+    &families::RelativeStrenghIndexChartIndicator,
+    &mainframe::MainframeVariables::RelativeStrenghIndexChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::rsiTradingSystems>,
+    &mainframe::MainframeVariables::RSIStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,6 +1,8 @@
 #include "analysis/families/oscillators/relative_vigor_index.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -149,5 +151,19 @@ void RelativeVigorIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::spa
 }
 
 const std::span<const RVITradingSystem> rviTradingSystems = kRVISystems;
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry relativeVigorIndexRow{
+    "RelativeVigorIndexMainControl",
+    "relative vigour index family",
+    "families/oscillators",
+    &families::RelativeVigorIndexChartIndicator,
+    &mainframe::MainframeVariables::RelativeVigorIndexOnOff,
+    &evaluation::runDispatchedTable<families::rviTradingSystems>,
+    &mainframe::MainframeVariables::RVIStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,7 +1,9 @@
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/day_count_text.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/day_count_text.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/families/wide_vectors.h"
@@ -187,5 +189,19 @@ void SRSILong1System(QuintaroAnalysis& mf, const QString& SystemName, const SRSI
         }
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry smoothedRSIRow{
+    "SmoothedRSIMainControl",
+    "smoothed RSI family",
+    "families/oscillators",
+    &families::SmoothedRSIChartIndicator,
+    &mainframe::MainframeVariables::SmoothedRelativeStrengthIndexOnOff,
+    &evaluation::runDispatchedTable<families::srsiTradingSystems>,
+    &mainframe::MainframeVariables::SRSIStaticTradingSystemOnOff};
 
 } // namespace families

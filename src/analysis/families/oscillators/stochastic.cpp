@@ -1,5 +1,6 @@
 #include "analysis/families/oscillators/stochastic.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/common/family_entry.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/families/wide_vectors.h"
@@ -275,5 +276,19 @@ std::span<const double> stochaisticSmoothedD(QuintaroAnalysis& mf) {
 }
 
 const std::span<const STOFTradingSystem> stochaisticTradingSystems = kSTOFSystems;
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry stochaisticRow{
+    "StochaisticMainControl",
+    "stochastic family",
+    "families/oscillators",
+    &families::StochaisticChartIndicator,
+    &mainframe::MainframeVariables::StochaistikChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,5 +1,6 @@
 #include "analysis/families/oscillators/williams_r.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/common/family_entry.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -120,5 +121,19 @@ void WilliamsRCalculation(QuintaroAnalysis& mf, int16_t OnOff, double OverBought
 }
 
 const std::span<const WRTradingSystem> williamsRTradingSystems = kWRSystems;
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry williamsRRow{
+    "WilliamsRMainControl",
+    "Williams %R family",
+    "families/oscillators",
+    &families::WilliamsRChartIndicator,
+    &mainframe::MainframeVariables::WilliamsRChartIndiactorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -7,7 +7,7 @@
 // positions first, first + 1, ... up to the last day, and every day it names - the position itself
 // or a position some days before it - is the nearest whole day, a half going to the even day. So
 // from 40.5 the loop visits days 40, 42, 42, 44, ... and "the day before" 40.5 is day 40 as well.
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/long_system_walk.h"
 #include <cmath>
 #include <cstdint>
 #include <span>

@@ -1,7 +1,8 @@
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -243,5 +244,29 @@ SinewaveSeries sinewaveSeries(QuintaroAnalysis& mf) {
     const CycleSeries& s = cycleSeries(mf);
     return {s.dcPeriod, s.sine, s.leadSine};
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry iqifmDominantCycleRow{
+    "IQIFMDominantCycleMainControl",
+    "IQIFM dominant cycle study",
+    "families/research",
+    &families::IQIFMDominantCycleChartPart,
+    &mainframe::MainframeVariables::IQIFMChartIndicatorOnOff,
+    nullptr,
+    nullptr};
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry measureCyclePeriodRow{
+    "MeasureCyclePeriodMainControl",
+    "cycle period measure",
+    "families/research",
+    &families::MeasureCyclePeriodChartPart,
+    &mainframe::MainframeVariables::MeasureCyclePeriodOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,9 +1,10 @@
 #include "analysis/families/research/fft_channel.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/channels/paired_deviations.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/written_days.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/paired_deviations.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/system.h"
@@ -328,5 +329,28 @@ void CycleFFTSummiertCalculation(QuintaroAnalysis& mf) {
 std::span<const double> cycleFFTSummiertSeries(QuintaroAnalysis& mf) {
     return fFTSeries(mf).sum;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry fftChannelRow{"FFTChannelMainControl",
+                                                            "FFT channel",
+                                                            "families/research",
+                                                            &families::FFTChannelChartPart,
+                                                            &mainframe::MainframeVariables::FFTChannelOnOff,
+                                                            nullptr,
+                                                            nullptr};
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry cycleFFTSummiertCalculationRow{
+    "CycleFFTSummiertCalculation",
+    "summed FFT low-pass cycles",
+    "families/research",
+    &families::CycleFFTSummiertCalculation,
+    &mainframe::MainframeVariables::CycleFFTSummiertOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,5 +1,6 @@
 #include "analysis/families/research/hilbert_transform.h"
-#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -175,5 +176,19 @@ void ExponentialRegressionSlopeCalculation(QuintaroAnalysis& mf) {
 std::span<const double> exponentialRegressionSlope(QuintaroAnalysis& mf) {
     return hTSeries(mf).slope;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry hilbertTransformRow{
+    "HilbertTransformMainControl",
+    "Hilbert transform family",
+    "families/research",
+    &families::HilbertTransformChartPart,
+    &mainframe::MainframeVariables::HilbertTransformChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

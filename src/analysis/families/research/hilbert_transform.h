@@ -4,7 +4,7 @@
 // eight long systems on their crossings and an exponentially weighted regression slope of the
 // closes, none of which the analysis run calls.
 #include "analysis/evaluation/trading_system_table.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/research/crossing_rules.h"
 #include <QString>
 #include <cstdint>

@@ -1,10 +1,11 @@
 #include "analysis/families/research/instantaneous_trendline.h"
 #include "analysis/evaluation/trading_system_evaluation.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/families/research/dominant_cycle.h"
-#include "analysis/families/wide_vectors.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -424,5 +425,19 @@ void ISTLTrendlineSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
                                         SystemName, 1);
     mf.Message(keptText(mf, SystemName, u" calculation, completed"));
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry instantaneousTrendLineRow{
+    "InstantaneousTrendLineMainControl",
+    "instantaneous trendline family",
+    "families/research",
+    &families::InstantaneousTrendLineChartPart,
+    &mainframe::MainframeVariables::InstantaneousTrendLineChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,7 +1,8 @@
 #include "analysis/families/research/mesa_adaptive_average.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -255,5 +256,18 @@ void MAMASystemPrototype(QuintaroAnalysis& mf) {
             mf.EmptyThreeArgumentHook(x, QStringLiteral("MAMA-SYS1-OPENLONG"),
                                       QStringLiteral("MAMA>FAMA GO LONG"));
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry mamaRow{"MAMAMainControl",
+                                                      "MESA adaptive moving-average family",
+                                                      "families/research",
+                                                      &families::MAMAChartPart,
+                                                      &mainframe::MainframeVariables::MAMAChartIndicatorOnOff,
+                                                      nullptr,
+                                                      nullptr};
 
 } // namespace families

@@ -1,7 +1,9 @@
 #include "analysis/families/research/mode_index.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/written_days.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -242,5 +244,19 @@ void TVICrossSystem(QuintaroAnalysis& mf, const QString& SystemName, const TVISy
                               p.stops);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry tovrinscherModeIndexRow{
+    "TovrinscherModeIndexMainControl",
+    "mode indicator family",
+    "families/research",
+    &families::TovrinscherModeIndexChart,
+    &mainframe::MainframeVariables::TovrinscherModeIndexChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::tviTradingSystems>,
+    &mainframe::MainframeVariables::TVISTSOnOff};
 
 } // namespace families

@@ -4,7 +4,7 @@
 // and ScreenIndicator2; and long systems on crossings of the line with its smoothed copy or with a
 // 5-day average.
 #include "analysis/evaluation/trading_system_table.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/research/crossing_rules.h"
 #include <QString>
 #include <cstdint>

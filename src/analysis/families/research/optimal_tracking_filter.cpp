@@ -1,8 +1,10 @@
 #include "analysis/families/research/optimal_tracking_filter.h"
 #include "analysis/evaluation/evaluator_data.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -344,5 +346,19 @@ std::span<const OTFDynamicMark> OTFDynamicSignalGenerator(QuintaroAnalysis& mf, 
 std::span<const OTFDynamicMark> otfDynamicSignalMarks(QuintaroAnalysis& mf) {
     return oTFSeries(mf).marks;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry optimalTrackingFilterRow{
+    "OptimalTrackingFilterMainControl",
+    "optimal tracking filter family",
+    "families/research",
+    &families::OptimalTrackingFilterChart,
+    &mainframe::MainframeVariables::OptimalTrackingFilterChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::otfTradingSystems>,
+    &mainframe::MainframeVariables::OTFStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,11 +1,12 @@
 #include "analysis/families/research/squelch.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/families/research/dominant_cycle.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -135,5 +136,19 @@ ValueText squelchMedianText(double SquelchMedian) {
                      u". The higher the number, the more trending times occure in the data, and trend "
                      u"following systems should be applied.");
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry squelchRow{
+    "SquelchMainControl",
+    "squelch study",
+    "families/research",
+    &families::SquelchChart,
+    &mainframe::MainframeVariables::SquelchByEhlersChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,10 +1,12 @@
 #include "analysis/families/trend/diverse_systems.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/oscillators/relative_strength_index.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <vector>
@@ -160,5 +162,19 @@ void DiverseLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Di
 void PatternClosekSTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const DiverseSystemParameters&) {
     runTradingSystemVariant(mf, SystemName, [] {});
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry diverseSTSRow{
+    "DiverseSTSMainControl",
+    "diverse trading systems",
+    "families/trend",
+    nullptr,
+    nullptr,
+    &evaluation::runDispatchedTable<families::diverseTradingSystems>,
+    &mainframe::MainframeVariables::DiverseSTSOnOff};
 
 } // namespace families

@@ -1,6 +1,8 @@
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -183,5 +185,19 @@ void EMASTSCrossWithStops(QuintaroAnalysis& mf, const QString& SystemName, const
         }
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry emaRow{
+    "EMAMainControl",
+    "exponential moving-average family",
+    "families/trend",
+    &families::EMAChartIndicatorMainControl,
+    &mainframe::MainframeVariables::ExponentionellerMovingAverageChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::emaTradingSystems>,
+    &mainframe::MainframeVariables::EMAStaticTradingSystemOnOff};
 
 } // namespace families

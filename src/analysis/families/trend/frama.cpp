@@ -1,9 +1,11 @@
 #include "analysis/families/trend/frama.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -431,5 +433,19 @@ void FRAMALongSystem(QuintaroAnalysis& mf, const QString& SystemName, const Fram
             [&](int t) { return ruleHolds(p.exit, mf, f, t); });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry framaRow{
+    "FRAMAMainControl",
+    "fractal adaptive moving-average family",
+    "families/trend",
+    &families::FRAMAChartIndicator,
+    &mainframe::MainframeVariables::FRAMAChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::framaTradingSystems>,
+    &mainframe::MainframeVariables::FRAMASTSOnOff};
 
 } // namespace families

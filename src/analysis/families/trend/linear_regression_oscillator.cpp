@@ -1,9 +1,11 @@
 #include "analysis/families/trend/linear_regression_oscillator.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include <algorithm>
@@ -265,5 +267,19 @@ std::span<const double> RollingRegressionStudy(QuintaroAnalysis& mf) {
     if (kStudyDrawFrom <= n) paintOnCloses(mf, s.study, 1, n, kStudyDrawFrom, n, 11);
     return s.study;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry linearRegressionOscilatorRow{
+    "LinearRegressionOscilatorMainControl",
+    "linear-regression oscillator family",
+    "families/trend",
+    &families::LinearRegressionOscilatorChartIndicatorMainControl,
+    &mainframe::MainframeVariables::LinearRegressionOscilatorByTovrinChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::lrvTradingSystems>,
+    &mainframe::MainframeVariables::LinearRegressionOscilatorByTovrinSTSOnOff};
 
 } // namespace families

@@ -1,7 +1,8 @@
 #include "analysis/families/trend/macd.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -216,5 +217,18 @@ void MACDLong1TriggerBMACD(QuintaroAnalysis& mf, const QString& SystemName, cons
         }
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry macdRow{"MACDMainControl",
+                                                      "MACD family",
+                                                      "families/trend",
+                                                      &families::MACDChartIndicatorMainControl,
+                                                      &mainframe::MainframeVariables::MACDChartIndicatorOnOff,
+                                                      nullptr,
+                                                      nullptr};
 
 } // namespace families

@@ -1,9 +1,11 @@
 #include "analysis/families/trend/moving_average_simple.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/families/written_days.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/run/series_routines.h"
@@ -327,5 +329,19 @@ void SMARandomParameterSearch(QuintaroAnalysis& mf, const QString& SystemName, i
         switchableSystem(mf, smaRandomSearchRunName(SystemName, p), p);
     }
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry movingAverageSimpleRow{
+    "MovingAverageSimpleMainControl",
+    "simple moving-average family",
+    "families/trend",
+    &families::MovingAverageSimpleChartIndicatorMainControl,
+    &mainframe::MainframeVariables::MovingAvergeSimpleChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::smaTradingSystems>,
+    &mainframe::MainframeVariables::SMAStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,8 +1,10 @@
 #include "analysis/families/trend/moving_average_weighted.h"
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/flex_grid.h"
@@ -312,5 +314,19 @@ void MAWDifferenceDrawing(QuintaroAnalysis& mf, std::span<const double> A, std::
     paintPolyline(mf, screen, difference, mf.TOPedgeFREEspace, mf.LOWedgeFREEspace, from, n, difference, from,
                   n, 7);
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry movingAverageWeightedRow{
+    "MovingAverageWeightedMainControl",
+    "weighted moving-average family",
+    "families/trend",
+    &families::MovingAverageWeightedChartIndicatorMainControl,
+    &mainframe::MainframeVariables::MovingAverageWeightedChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::mawTradingSystems>,
+    &mainframe::MainframeVariables::MAWSTSOnOff};
 
 } // namespace families

@@ -1,7 +1,9 @@
 #include "analysis/families/trend/ohlc_weighted_average.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/trend/trend_chart.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -187,5 +189,19 @@ std::span<const double> ohlcDistance(QuintaroAnalysis& mf) {
 }
 
 const std::span<const OHLCIDBWMATradingSystem> ohlcidbwmaTradingSystems = kOHLCIDBWMASystems;
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry ohlcidbwmaRow{
+    "OHLCIDBWMAMainControl",
+    "individually weighted open-high-low-close average family",
+    "families/trend",
+    &families::OHLCIDBWMAChartIndicatorMainControl,
+    &mainframe::MainframeVariables::OHLCIDBWMAChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::ohlcidbwmaTradingSystems>,
+    &mainframe::MainframeVariables::OHLCIDBWMAStaticTradingSystemOnOff};
 
 } // namespace families

@@ -4,7 +4,7 @@
 // ScreenIndicator, and two systems trading the close against the weighted price, where a touch of
 // the weighted price counts as a crossing.
 #include "analysis/evaluation/trading_system_table.h"
-#include "analysis/families/written_days.h"
+#include "analysis/families/common/written_days.h"
 #include <QString>
 #include <cstdint>
 #include <span>

@@ -1,7 +1,8 @@
 #include "analysis/families/trend/ravi_trend.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
@@ -123,5 +124,19 @@ std::span<const double> SquaredHighChangeStudy(QuintaroAnalysis& mf) {
     paintOnCloses(mf, s.d, 1, n, 1, n, 10);
     return s.d;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry raviTrendRow{
+    "RAVITrendMainControl",
+    "RAVI trend-strength study",
+    "families/trend",
+    &families::RAVITrendChartIndicatorMainControl,
+    &mainframe::MainframeVariables::RAVIChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,9 +1,11 @@
 #include "analysis/families/trend/slope_trend.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/count_text.h"
@@ -314,5 +316,19 @@ void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const
             });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry slopeTrendRow{
+    "SlopeTrendMainControl",
+    "slope trend family",
+    "families/trend",
+    &families::SlopeTrendChartIndicator,
+    &mainframe::MainframeVariables::TrendSlopeChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::slopeTrendTradingSystems>,
+    &mainframe::MainframeVariables::TrendSlopeSTSOnOff};
 
 } // namespace families

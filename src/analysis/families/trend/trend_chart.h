@@ -3,7 +3,7 @@
 // markers, lines on the price scale, level lines, the position-keeping stops and the error report
 // of a setting no calculation can use.
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/common/indicator_lines.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <QString>

@@ -1,7 +1,9 @@
 #include "analysis/families/trend/trend_score.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
@@ -195,5 +197,19 @@ void TrendScoreRandomSearch(QuintaroAnalysis& mf, const QString& SystemName, int
                           QStringLiteral("Anzahl Versuche : ") + vb::str(trials));
     }
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of a family the chain never runs, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry trendScoreRow{
+    "TrendScoreMainControl",
+    "trend score family",
+    "families/trend",
+    &families::TrendScoreChartIndicator,
+    nullptr,
+    &evaluation::runDispatchedTable<families::trendScoreTradingSystems>,
+    nullptr};
 
 } // namespace families

@@ -2,7 +2,8 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/day_value.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/written_days.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
@@ -297,5 +298,19 @@ void TypicalPriceSTS(QuintaroAnalysis& mf, const QString& SystemName, const Typi
         }
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry typicalPriceRow{
+    "TypicalPriceMainControl",
+    "typical price indicator family",
+    "families/trend",
+    &families::TypicalPriceChartIndicatorMainControl,
+    &mainframe::MainframeVariables::TypicalPriceChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,8 +1,10 @@
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include <algorithm>
@@ -101,5 +103,19 @@ void MAWSpectrumSTSLong1(QuintaroAnalysis& mf, const QString& SystemName,
             [&](int bar) { return typical(bar) <= spectrum[bar]; });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry mawSpectrumRow{
+    "MAWSpectrumMainControl",
+    "weighted moving-average spectrum",
+    "families/trend",
+    &families::MAWSpectrumChartIndicatorMainControl,
+    &mainframe::MainframeVariables::MAWSpectrumChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::mawSpectrumTradingSystems>,
+    &mainframe::MainframeVariables::MAWSpectrumStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,7 +1,9 @@
 #include "analysis/families/trend/weighted_high_low_band.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -94,5 +96,19 @@ void MAWHLBLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MAW
         }
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of a family the chain never runs, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry mawhlbRow{
+    "MAWHLBMainControl",
+    "weighted high-low band family",
+    "families/trend",
+    &families::MAWHLBChartIndicator,
+    nullptr,
+    &evaluation::runDispatchedTable<families::mawhlbTradingSystems>,
+    nullptr};
 
 } // namespace families

@@ -1,7 +1,9 @@
 #include "analysis/families/trend/weighted_open_close_crossing.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/trend/trend_chart.h"
-#include "analysis/families/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <vector>
@@ -90,5 +92,19 @@ void MAWOKCKLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const MA
         }
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of a family the chain never runs, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry mawokckRow{
+    "MAWOKCKMainControl",
+    "weighted open-close crossing family",
+    "families/trend",
+    &families::MAWOKCKChartIndicator,
+    nullptr,
+    &evaluation::runDispatchedTable<families::mawokckTradingSystems>,
+    nullptr};
 
 } // namespace families

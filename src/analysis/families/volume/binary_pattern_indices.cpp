@@ -1,6 +1,7 @@
 #include "analysis/families/volume/binary_pattern_indices.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <array>
@@ -118,5 +119,49 @@ void BinaryPatternIndexCalculation(QuintaroAnalysis& mf, BinaryPattern pattern, 
 std::span<const double> binaryPatternIndexLine(QuintaroAnalysis& mf, BinaryPattern pattern) {
     return buffers(mf)[size_t(pattern)];
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry gapUpBinaryIndexRow{
+    "GapUpBinaryIndexMainControl",
+    "gap-up binary index",
+    "families/volume",
+    &families::GapUpBinaryIndexChartIndicator,
+    &mainframe::MainframeVariables::GapUpBinaryIndexChartIndicatorOnOff,
+    nullptr,
+    nullptr};
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry insideDayBinaryIndexRow{
+    "InsideDayBinaryIndexMainControl",
+    "inside-day binary index",
+    "families/volume",
+    &families::InsideDayBinaryIndexChartIndicator,
+    &mainframe::MainframeVariables::InsideDayBinaryIndexChartIndicatorOnOff,
+    nullptr,
+    nullptr};
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry patternUpSpringerRow{
+    "PatternUpSpringerMainControl",
+    "up-springer pattern index",
+    "families/volume",
+    &families::PatternUpSpringerChartIndicator,
+    &mainframe::MainframeVariables::UpJumpBinaryIndexChartIndicatorOnOff,
+    nullptr,
+    nullptr};
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry volumePatternRow{
+    "VolumePatternMainControl",
+    "volume pattern index",
+    "families/volume",
+    &families::VolumePatternChartIndicator,
+    &mainframe::MainframeVariables::Pattern3xUVol3xDChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -2,7 +2,8 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/evaluation/trading_system_table.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
 #include <cmath>
@@ -179,5 +180,19 @@ void ThursdayCloseLowFridayLateRally(QuintaroAnalysis& mf) {
             evaluation::writeSignal(mf, kOpenLongSignal, i);
     }
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry thursdayCloseLowFridayLateRallyRow{
+    "ThursdayCloseLowFridayLateRally",
+    "Thursday close low, Friday late rally marks",
+    "families/volume",
+    &families::ThursdayCloseLowFridayLateRally,
+    &mainframe::MainframeVariables::ThursdayLowFridayStrongBinaryIndexOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,7 +1,8 @@
 #include "analysis/families/volume/candle_stick_ratio.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/kept_texts.h"
@@ -242,5 +243,19 @@ void ChandleStickRatioCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Ti
 std::span<const double> candleStickRatioAverage(QuintaroAnalysis& mf, CandleRatio ratio) {
     return candleSeries(mf).average[static_cast<size_t>(ratio)];
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry chandleStickRatioRow{
+    "ChandleStickRatioMainControl",
+    "candle-stick ratio study",
+    "families/volume",
+    &families::ChandleStickRatioChartPart,
+    &mainframe::MainframeVariables::ChandleStickRatioChartIndicator,
+    nullptr,
+    nullptr};
 
 } // namespace families

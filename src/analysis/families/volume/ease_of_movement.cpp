@@ -1,8 +1,10 @@
 #include "analysis/families/volume/ease_of_movement.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/families/written_days.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -190,5 +192,19 @@ void EaseOfMovementSystem(QuintaroAnalysis& mf, const QString& SystemName, const
         }
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry easeOfMovementRow{
+    "EaseOfMovementMainControl",
+    "ease-of-movement family",
+    "families/volume",
+    &families::EaseOfMovementChartIndicator,
+    &mainframe::MainframeVariables::EasOfMovementChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::easeOfMovementTradingSystems>,
+    &mainframe::MainframeVariables::EOMStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,7 +1,9 @@
 #include "analysis/families/volume/force_index.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
@@ -137,5 +139,19 @@ void ForceIndexSystem(QuintaroAnalysis& mf, const QString& SystemName, const For
         walkLongMarks(mf, days, entry, exit);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry forceIndexRow{
+    "ForceIndexMainControl",
+    "force index family",
+    "families/volume",
+    &families::ForceIndexChartIndicator,
+    &mainframe::MainframeVariables::ForceIndexChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::forceIndexTradingSystems>,
+    &mainframe::MainframeVariables::ForceIndexStaticTradingSystemOnOff};
 
 } // namespace families

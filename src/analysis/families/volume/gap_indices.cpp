@@ -1,6 +1,7 @@
 #include "analysis/families/volume/gap_indices.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/volume/volume_trend_rules.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -180,5 +181,29 @@ OpenToLowResult openToLowResult(QuintaroAnalysis& mf) {
     const OpenToLowSeries& s = openToLowBuffers(mf);
     return {s.percent, s.mark, s.total, s.counted};
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry fromOpenToLowIndexRow{
+    "FromOpenToLowIndexMainControl",
+    "open-to-low index",
+    "families/volume",
+    &families::FromOpenToLowIndexChartIndicator,
+    &mainframe::MainframeVariables::FromOpenToLowIndexChartIndicatorOnOff,
+    nullptr,
+    nullptr};
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry gapVariableIndexRow{
+    "GapVariableIndexMainControl",
+    "gap index",
+    "families/volume",
+    &families::GapVariableIndexChartIndicator,
+    &mainframe::MainframeVariables::GapVariableIndexChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,9 +1,11 @@
 #include "analysis/families/volume/high_low_difference_index.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/volume/volume_trend_rules.h"
-#include "analysis/families/wide_vectors.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -197,5 +199,19 @@ void FiveFallingClosesIndicator(QuintaroAnalysis& mf) {
 std::span<const double> fiveFallingClosesLine(QuintaroAnalysis& mf) {
     return hldiBuffers(mf).fiveFalling;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry highKToLowKDifferenceRow{
+    "HighKToLowKDifferenceMainControl",
+    "high-to-low difference index",
+    "families/volume",
+    &families::HighKToLowKDifferenceChartIndicator,
+    &mainframe::MainframeVariables::HighKToLowKDifferenceChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::hldiTradingSystems>,
+    &mainframe::MainframeVariables::HighKToLowKDifferenceSTSOnOff};
 
 } // namespace families

@@ -1,7 +1,8 @@
 #include "analysis/families/volume/max_trading_index.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "platform/vbtext.h"
@@ -90,5 +91,19 @@ std::span<const double> maxUpTradingIndex(QuintaroAnalysis& mf) {
 std::span<const double> maxDownTradingIndex(QuintaroAnalysis& mf) {
     return maxTradingSeries(mf).down;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry maxTradingIndexRow{
+    "MaxTradingIndexMainControl",
+    "max trading index",
+    "families/volume",
+    &families::MaxTradingIndexChartIndicator,
+    &mainframe::MainframeVariables::MaxTradingIndexChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,8 +1,10 @@
 #include "analysis/families/volume/new_low_binary_index.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/families/wide_vectors.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/wide_vectors.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 #include <cstring>
@@ -150,5 +152,19 @@ void NLBISTSLong1(QuintaroAnalysis& mf, const QString& SystemName, const NewLowS
         walkLongPositions(mf, walkDays(spanDays(mf.CCITimeSpan) + 1, n), {}, entry, exit);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry newLowBinaryIndexRow{
+    "NewLowBinaryIndexMainControl",
+    "new-low binary index",
+    "families/volume",
+    &families::NewLowBinaryIndexChartIndicator,
+    &mainframe::MainframeVariables::NewLowBinaryIndexChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::newLowBinaryIndexTradingSystems>,
+    &mainframe::MainframeVariables::NewLowBinaryIndexSTSOnOff};
 
 } // namespace families

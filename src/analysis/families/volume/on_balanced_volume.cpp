@@ -1,7 +1,9 @@
 #include "analysis/families/volume/on_balanced_volume.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -136,5 +138,19 @@ void OBVLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const OBVSys
             [&](int x) { return meets(p.entry, o, m, x); }, [&](int x) { return meets(p.exit, o, m, x); });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry onBalancedVolumeRow{
+    "OnBalancedVolumeMainControl",
+    "on-balance volume family",
+    "families/volume",
+    &families::OnBalancedVolumeChartIndicator,
+    &mainframe::MainframeVariables::OnBalancedVolumeChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::obvTradingSystems>,
+    &mainframe::MainframeVariables::OBVStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,7 +1,8 @@
 #include "analysis/families/volume/one_day_strength_with_volume.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
@@ -118,5 +119,19 @@ void TODSWVBestLevelSystem(QuintaroAnalysis& mf, const QString& SystemName, cons
     evaluation::TradingSystemEvaluation(mf, SystemName);
     mf.Message(keptText(mf, SystemName, u" calculation, completed"));
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry oneDayStrenghWithVolumeRow{
+    "OneDayStrenghWithVolumeMainControl",
+    "one-day strength with volume family",
+    "families/volume",
+    &families::OneDayStrenghWithVolumeChartIndicator,
+    &mainframe::MainframeVariables::TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,6 +1,6 @@
 #include "analysis/families/volume/price_pattern_research.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"

@@ -1,5 +1,6 @@
 #include "analysis/families/volume/price_times_volume.h"
 #include "analysis/evaluation/family_days.h"
+#include "analysis/families/common/family_entry.h"
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/kept_texts.h"
@@ -40,5 +41,19 @@ void PriceTimesVolumeCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Pri
                       ValueText(u"Price Time Volume Value = ", LabelNumber(Result, 2), u" Price Volume"));
     if (written) mf.Message(QStringLiteral("Create Price x Volume List calculation, completed"));
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry priceTimesVolumeRow{
+    "PriceTimesVolumeMainControl",
+    "price-times-volume list",
+    "families/volume",
+    &families::PriceTimesVolumeChartIndicator,
+    &mainframe::MainframeVariables::PriceTimesVolumeOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,7 +1,8 @@
 #include "analysis/families/volume/price_volume_trend.h"
 #include "analysis/evaluation/trading_system_evaluation.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <cmath>
@@ -130,5 +131,19 @@ void PVTLongFilterSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
     evaluation::TradingSystemEvaluation(mf, SystemName);
     mf.Message(keptText(mf, SystemName, u" calculation, completed ..."));
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry priceVolumeTrendRow{
+    "PriceVolumeTrendMainControl",
+    "price-volume trend family",
+    "families/volume",
+    &families::PriceVolumeTrendChartIndicator,
+    &mainframe::MainframeVariables::PriceVolumeTrendChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

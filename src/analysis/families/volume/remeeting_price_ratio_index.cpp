@@ -1,6 +1,7 @@
 #include "analysis/families/volume/remeeting_price_ratio_index.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
 #include "analysis/families/volume/indicator_result_file.h"
 #include "analysis/families/volume/newest_day_averages.h"
 #include "analysis/run/kept_texts.h"
@@ -53,5 +54,19 @@ void RemeetingPriceRatioIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, co
                       ValueText(u"Remeeting Price Ratio Index = ", LabelNumber(Index, 2), u"%"));
     if (written) mf.Message(QStringLiteral("Remeeting Price Ratio Index calculation, completed"));
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry remeetingPriceRatioIndexRow{
+    "RemeetingPriceRatioIndexMainControl",
+    "remeeting price ratio index",
+    "families/volume",
+    &families::RemeetingPriceRatioIndexChartIndicator,
+    &mainframe::MainframeVariables::RemeetingPriceRatioIndexChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

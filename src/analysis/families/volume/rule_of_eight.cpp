@@ -1,7 +1,8 @@
 #include "analysis/families/volume/rule_of_eight.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <cmath>
@@ -70,5 +71,18 @@ void RuleOfEightCalculation(QuintaroAnalysis& mf) {
 const RuleOfEightSwing& ruleOfEightSwing(QuintaroAnalysis& mf) {
     return lastSwing(mf);
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry ruleOfEightRow{"RuleOfEightMainControl",
+                                                             "rule-of-eight study",
+                                                             "families/volume",
+                                                             &families::RuleOfEightChartIndicator,
+                                                             &mainframe::MainframeVariables::RuleOfEightOnOff,
+                                                             nullptr,
+                                                             nullptr};
 
 } // namespace families

@@ -1,8 +1,8 @@
 #include "analysis/families/volume/static_trading_signal_indicator.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/evaluation/trading_system_table.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/volume/index_study_arrays.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>

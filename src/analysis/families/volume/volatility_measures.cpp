@@ -1,7 +1,8 @@
 #include "analysis/families/volume/volatility_measures.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -131,5 +132,29 @@ std::span<const double> chaikinVolatilityLine(QuintaroAnalysis& mf) {
 std::span<const double> chaikinVolatilitySmoothed(QuintaroAnalysis& mf) {
     return volatilitySeries(mf).ss;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry wildersVolatilityIndexRow{
+    "WildersVolatilityIndexMainControl",
+    "Wilders volatility index",
+    "families/volume",
+    &families::WildersVolatilityIndexMainControl,
+    &mainframe::MainframeVariables::WilderVolatilityChartIndicatorOnOff,
+    nullptr,
+    nullptr};
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry chaikinVolatilityRow{
+    "ChaikinVolatilityMainControl",
+    "Chaikin volatility study",
+    "families/volume",
+    &families::ChaikinVolatilityMainControl,
+    &mainframe::MainframeVariables::ChaikinVolatilityOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,6 +1,7 @@
 #include "analysis/families/volume/volume_accumulation_percent.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
@@ -131,5 +132,19 @@ void VAccPLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VAcc
             walkLongMarks(mf, days, entry, exit);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry volumeAccumulationPercentRow{
+    "VolumeAccumulationPercentMainControl",
+    "volume accumulation percent family",
+    "families/volume",
+    &families::VolumeAccumulationPercentChartIndicator,
+    &mainframe::MainframeVariables::VolumeAccumulationPercentChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,7 +1,8 @@
 #include "analysis/families/volume/volume_price_trend.h"
 #include "analysis/chart/series_painter.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <vector>
@@ -101,5 +102,19 @@ void VPTLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VPTSys
             [&](int x) { return meets(p.exit, v, zero, x); });
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry volumePriceTrendRow{
+    "VolumePriceTrendMainControl",
+    "volume-price trend family",
+    "families/volume",
+    &families::VolumePriceTrendChartIndicator,
+    &mainframe::MainframeVariables::VolumePriceTrendChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

@@ -1,7 +1,8 @@
 #include "analysis/families/volume/volume_sentiment.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
-#include "analysis/families/written_days.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -75,5 +76,19 @@ std::span<const double> volumeSentimentAverage(QuintaroAnalysis& mf) {
 std::span<const double> volumeSentimentSmoothed(QuintaroAnalysis& mf) {
     return sentimentSeries(mf).ss;
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry volumeSentimentRow{
+    "VolumeSentimentMainControl",
+    "volume sentiment study",
+    "families/volume",
+    &families::VolumeSentimentChartIndicator,
+    &mainframe::MainframeVariables::VolumeSentimentChartIndicatorOnOff,
+    nullptr,
+    nullptr};
 
 } // namespace families

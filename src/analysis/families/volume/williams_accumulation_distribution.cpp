@@ -1,7 +1,9 @@
 #include "analysis/families/volume/williams_accumulation_distribution.h"
-#include "analysis/families/family_pass.h"
-#include "analysis/families/momentum/indicator_lines.h"
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/evaluation/trading_system_table.h"
+#include "analysis/families/common/family_entry.h"
+#include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/indicator_lines.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
@@ -136,5 +138,19 @@ void WilliamsAccumulationSystem(QuintaroAnalysis& mf, const QString& SystemName,
                 mf, days, [&](int i) { return plainUp(i) && above(i); }, plainDown);
     });
 }
+
+} // namespace families
+
+namespace families {
+
+// A row of the main control chain, named in families/family_list.def.
+extern constinit const mainframe::FamilyEntry williamsAccumulationDistributionRow{
+    "WilliamsAccumulationDistributionMainControl",
+    "Williams accumulation and distribution family",
+    "families/volume",
+    &families::WilliamsAccumulationDistributionChartIndicator,
+    &mainframe::MainframeVariables::WilliamsAccumulationDistributionChartIndicatorOnOff,
+    &evaluation::runDispatchedTable<families::williamsAccumulationDistributionTradingSystems>,
+    &mainframe::MainframeVariables::WADStaticTradingSystemOnOff};
 
 } // namespace families

@@ -1,4 +1,4 @@
-#include "analysis/families/channels/paired_deviations.h"
+#include "analysis/families/common/paired_deviations.h"
 #include "headless_analysis.h"
 #include <bit>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "analysis/control/main_control.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/families/momentum/coppock.h"
 #include "analysis/run/run_scope.h"
 #include "momentum_fixture.h"

@@ -1,6 +1,6 @@
 #include "analysis/control/main_control.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "analysis/families/momentum/kst.h"
-#include "analysis/families/momentum/long_system_walk.h"
 #include "momentum_fixture.h"
 #include <algorithm>
 #include <gtest/gtest.h>

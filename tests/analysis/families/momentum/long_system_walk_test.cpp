@@ -1,7 +1,7 @@
 // The shared long walks against plain day-by-day loops: the same marks on the same days, written
 // in the same order, on rules of every density, with and without stops, over day ranges around
 // the walks' blocks of days.
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "momentum_fixture.h"
 #include <cstdint>
 #include <gtest/gtest.h>

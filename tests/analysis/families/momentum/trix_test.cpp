@@ -1,5 +1,5 @@
 #include "analysis/control/main_control.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/families/momentum/trix.h"
 #include "analysis/run/series_routines.h"
 #include "momentum_fixture.h"

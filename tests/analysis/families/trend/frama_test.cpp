@@ -1,5 +1,5 @@
 #include "analysis/control/main_control.h"
-#include "analysis/families/family_pass.h"
+#include "analysis/families/common/family_pass.h"
 #include "analysis/families/trend/frama.h"
 #include "family_fixture.h"
 #include "plain_averages.h"

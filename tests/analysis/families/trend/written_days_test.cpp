@@ -5,6 +5,7 @@
 #include "../momentum/momentum_fixture.h"
 #include "analysis/families/channels/angle_of_direction.h"
 #include "analysis/families/channels/weighted_average_channel.h"
+#include "analysis/families/common/written_days.h"
 #include "analysis/families/momentum/trix.h"
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/families/research/fft_channel.h"
@@ -23,7 +24,6 @@
 #include "analysis/families/trend/weighted_average_spectrum.h"
 #include "analysis/families/trend/weighted_high_low_band.h"
 #include "analysis/families/trend/weighted_open_close_crossing.h"
-#include "analysis/families/written_days.h"
 #include <QImage>
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "analysis/families/momentum/indicator_lines.h"
+#include "analysis/families/common/indicator_lines.h"
 #include "analysis/chart/series_painter.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/run/quintaro_analysis.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The long-only trading-system walk that the momentum, volume and pattern families share.
+// The long-only trading-system walk that the families of every group share.
 //
 // A family's system frames its rules with evaluation::runTradingSystemVariant (status texts,
 // emptied signal arrays, evaluation) and walks its days with one of the two walks below:

@@ -1,4 +1,4 @@
-#include "analysis/families/momentum/long_system_walk.h"
+#include "analysis/families/common/long_system_walk.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 
