@@ -287,6 +287,41 @@ TEST_P(EveryFamily, AShortFileAfterALongOneGivesWhatAFreshRunGives) {
   expectSame(fresh, runFamily(**o, o->reporter, row()), "the short file again");
 }
 
+// Two analysis objects with other files: what a family computes and carries
+// belongs to the object that ran it. The second object runs the family in turn
+// with the first and also after each status text of the first object's run, in
+// the middle of it, where the first's series are still to be read by its later
+// parts; neither object's run changes by it.
+TEST_P(EveryFamily, TwoAnalysisObjectsShareNothing) {
+  SCOPED_TRACE(rowName(row()));
+  auto mine = object(), theirs = object(), alone = object();
+  load(**mine, 300, {});
+  load(**theirs, 220, {1.3, false});
+  load(**alone, 220, {1.3, false});
+  const Seen first = runFamily(**mine, mine->reporter, row());
+  const Seen other = runFamily(**theirs, theirs->reporter, row());
+  expectSame(first, runFamily(**mine, mine->reporter, row()),
+             "the first object in turn");
+  expectSame(other, runFamily(**alone, alone->reporter, row()),
+             "the second object in turn");
+
+  Seen inside;
+  int interruptions = 0;
+  mine->reporter.onMessage = [&](const QString &) {
+    ++interruptions;
+    inside = runFamily(**theirs, theirs->reporter, row());
+  };
+  expectSame(first, runFamily(**mine, mine->reporter, row()),
+             "the first object, interrupted");
+  mine->reporter.onMessage = nullptr;
+  if (interruptions > 0)
+    expectSame(other, inside, "the second object inside the first's run");
+  // Two files, two sets of result rows: else the checks above would show
+  // nothing.
+  if (!first.rows.empty())
+    EXPECT_NE(first.rows, other.rows);
+}
+
 INSTANTIATE_TEST_SUITE_P(FamilyTable, EveryFamily,
                          ::testing::ValuesIn(everyFamily()), entryName);
 
