@@ -273,6 +273,15 @@ entryName(const ::testing::TestParamInfo<const FamilyEntry *> &info) {
   return info.param->entry;
 }
 
+// The chart step, then the systems (while their switch is on), each computing
+// all it needs: no pass is open, so no series is taken from another part.
+void eachPartOnItsOwn(QuintaroAnalysis &a, const FamilyEntry &row) {
+  if (row.chart)
+    row.chart(a);
+  if (row.systems && (!row.systemsSwitch || a.*row.systemsSwitch != 0))
+    row.systems(a);
+}
+
 // Whatever a long file left in a family's series or carried values is gone
 // where the next, shorter file's run reads it: the short file's run shows what
 // it showed before the long one.
@@ -320,6 +329,32 @@ TEST_P(EveryFamily, TwoAnalysisObjectsShareNothing) {
   // nothing.
   if (!first.rows.empty())
     EXPECT_NE(first.rows, other.rows);
+}
+
+// A pass of a family (its chart step and its systems) shares series among its
+// parts; each must still give what it gives on its own, outside any pass: with
+// the family's switches on, with its chart switched off and on a shorter file
+// after a longer one.
+TEST_P(EveryFamily, SeriesSharedWithinAPassGiveWhatEachPartGivesOnItsOwn) {
+  SCOPED_TRACE(rowName(row()));
+  auto o = object();
+  const auto alike = [&](const std::string &what) {
+    const Seen pass = runFamily(**o, o->reporter, row());
+    const Seen alone = run(**o, o->reporter, [this](QuintaroAnalysis &a) {
+      eachPartOnItsOwn(a, row());
+    });
+    expectSame(pass, alone, what);
+  };
+  load(**o, 700, {0, true});
+  alike("the family's switches on");
+  if (row().indicatorSwitch) {
+    (**o).*row().indicatorSwitch = 0;
+    alike("the chart switched off");
+    switchOn(**o, row().indicatorSwitch);
+  }
+  load(**o, 260, {});
+  (**o).RightEdgeFreeSpace = 3;
+  alike("a shorter file");
 }
 
 INSTANTIATE_TEST_SUITE_P(FamilyTable, EveryFamily,
