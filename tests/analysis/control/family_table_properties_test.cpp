@@ -1,10 +1,8 @@
-// What every family of the main control's family table must keep, checked over
-// each of its rows, so that a family added to the table is checked with the
-// others: its run on its own gives what it gives in the chain, a short file
-// after a long one gives what a fresh run gives, two analysis objects share
-// nothing, "GO ... for all" gets every system's row per file in the chain's
-// order, and the series a family's parts share within a pass give what each
-// part computes on its own.
+// What every family of the main control's family table must keep, checked over each of its rows, so
+// that a family added to the table is checked with the others: its run on its own gives what it
+// gives in the chain, a short file after a long one gives what a fresh run gives, two analysis
+// objects share nothing, "GO ... for all" gets every system's row per file in the chain's order,
+// and the series a family's parts share within a pass give what each part computes on its own.
 #include "analysis/control/family_switches.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
@@ -42,9 +40,8 @@ public:
     uint64_t beeps = 0;
 };
 
-// What a family's run leaves for the rest of the program to see: its status
-// texts, its result rows, the four chart screens, the ten signal arrays, the
-// value labels, its error lines and its beeps.
+// What a family's run leaves for the rest of the program to see: its status texts, its result rows,
+// the four chart screens, the ten signal arrays, the value labels, its error lines and its beeps.
 struct Seen {
     QStringList texts;
     std::vector<QStringList> rows;
@@ -82,8 +79,7 @@ void expectSame(const Seen& a, const Seen& b, const std::string& what) {
     EXPECT_EQ(a.beeps, b.beeps);
 }
 
-// Every row of both tables: the chain's families and those built like them that
-// it never runs.
+// Every row of both tables: the chain's families and those built like them that it never runs.
 std::vector<const FamilyEntry*> everyFamily() {
     std::vector<const FamilyEntry*> rows;
     for (std::span<const FamilyEntry> table : {mainframe::familyEntries(), mainframe::unchainedFamilies()})
@@ -96,9 +92,8 @@ std::string rowName(const FamilyEntry& row) {
     return std::string(row.entry) + " (" + row.family + ")";
 }
 
-// The days of a price history: bars that swing around a slow rise; `lift` moves
-// them to another level with another swing, so that a long file differs from a
-// short one on every day.
+// The days of a price history: bars that swing around a slow rise; `lifted` moves them to another
+// level with another swing, so that a long file differs from a short one on every day.
 struct PriceShape {
     double phase = 0;
     bool lifted = false;
@@ -122,8 +117,7 @@ protected:
     FamilyTableTest() { prepare(*mf); }
 
     void prepare(QuintaroAnalysis& a) {
-        // Files of its own for each object: the files the program's windows share
-        // are not compared.
+        // Files of its own for each object: the files the program's windows share are not compared.
         const QString own = QString::number(++objects);
         a.ErrorFileName = folder.path() + "/errors" + own + ".log";
         a.ActualTradeConditionsFile = folder.path() + "/conditions" + own + ".csv";
@@ -147,8 +141,7 @@ protected:
         switchOn(a, row.systemsSwitch);
     }
 
-    // `days` bars of `shape` as the new file of `a`: the whole price history is
-    // replaced.
+    // `days` bars of `shape` as the new file of `a`: the whole price history is replaced.
     static void load(QuintaroAnalysis& a, int days, PriceShape shape) {
         for (std::vector<double>* v : {&a.DatumK, &a.OpenK, &a.HighK, &a.LowK, &a.CloseK, &a.VolumeK})
             std::fill(v->begin(), v->end(), 0.0);
@@ -165,8 +158,7 @@ protected:
         }
     }
 
-    // Runs `step` on `a` from empty screens, signal arrays, result grid and error
-    // file.
+    // Runs `step` on `a` from empty screens, signal arrays, result grid and error file.
     Seen run(QuintaroAnalysis& a, BeepingReporter& r, const std::function<void(QuintaroAnalysis&)>& step) {
         r.shown.clear();
         r.beeps = 0;
@@ -176,8 +168,8 @@ protected:
         for (PictureBox* s : {&a.ScreenMain, &a.ScreenVolume, &a.ScreenIndicator, &a.ScreenIndicator2})
             s->cls();
         writeAll(a.ErrorFileName, "");
-        // A position a system carries from run to run by design starts, in every
-        // run compared, as after the window's start-up: none.
+        // A position a system carries from run to run by design starts, in every run compared, as
+        // after the window's start-up: none.
         writeAll(a.ActualTradeConditionsFile, "");
         step(a);
         Seen seen;
@@ -207,9 +199,8 @@ protected:
         return run(a, r, [&row](QuintaroAnalysis& x) { mainframe::runFamily(x, row); });
     }
 
-    // Price files in a data folder of the program folder, listed as the
-    // analysis's price files; a click on a listed file selects it, as the
-    // window's list does.
+    // Price files in a data folder of the program folder, listed as the analysis's price files; a
+    // click on a listed file selects it, as the window's list does.
     void listPriceFiles(const std::vector<std::pair<QString, QByteArray>>& files) {
         const QString data = folder.path() + "/data";
         QDir().mkpath(data);
@@ -222,8 +213,7 @@ protected:
             mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + mf->aFileName;
         };
     }
-    // Loads `file` of the listed ones by a run of the chain with every family
-    // switched off.
+    // Loads `file` of the listed ones by a run of the chain with every family switched off.
     void loadListed(const QString& file) {
         mainframe::setEveryFamilySwitch(*mf, false);
         mf->aFileName = file;
@@ -238,10 +228,9 @@ protected:
     QuintaroAnalysis* mf = analysis.get();
 };
 
-// A family run on its own, one after another in the table's order on an object
-// that has only loaded the file, gives the result rows and status texts it
-// gives in the chain with every family switched on: no family depends on what
-// another, or a step around the families, left behind.
+// A family run on its own, one after another in the table's order on an object that has only loaded
+// the file, gives the result rows and status texts it gives in the chain with every family switched
+// on: no family depends on what another, or a step around the families, left behind.
 TEST_F(FamilyTableTest, EachFamilyOnItsOwnGivesWhatItGivesInTheChain) {
     listPriceFiles({{"AAA.csv", wavyPriceFile(300, 0)}});
     mainframe::setEveryFamilySwitch(*mf, true);
@@ -281,8 +270,48 @@ TEST_F(FamilyTableTest, EachFamilyOnItsOwnGivesWhatItGivesInTheChain) {
         EXPECT_EQ(firstDifference(rows[r], chain.rows[r]), "") << "result row " << r + 1;
 }
 
-// The tests that take each row on its own: one test per row, named by its
-// entry.
+// "GO ... for all" with every family and its systems on: for each file the pool gets the row of
+// every system each family runs on that file, in the chain's order.
+TEST_F(FamilyTableTest, GoForAllGivesEverySystemsRowPerFileInChainOrder) {
+    const QStringList files = {"AAA.csv", "BBB.csv"};
+    listPriceFiles({{files[0], wavyPriceFile(260, 0)}, {files[1], wavyPriceFile(260, 1.3)}});
+    mainframe::setEveryFamilySwitch(*mf, true);
+    mf->WritePoolLogOnOff = 1;
+    mf->DrawStaticTradingSignalsOnOff = 0; // the markers would redraw the indicator screens
+    FlexGrid& pool = evaluation::evaluatorOf(*mf).MSFGPool;
+    const auto column = [&](int row, const char* header) {
+        return pool.text(row, pool.findColumnByHeader(QLatin1String(header)));
+    };
+    std::vector<QStringList> perFile;
+    reporter.onMessage = [&](const QString& text) {
+        if (!text.startsWith("Main Control calculation, Completed.")) return;
+        QStringList rows;
+        for (int r = 1; r < pool.rows(); ++r)
+            rows << column(r, "Ticker") + " " + column(r, "SystemName");
+        perFile.push_back(rows);
+    };
+    mainframe::GoForAllMainControl(*mf);
+    reporter.onMessage = nullptr;
+    ASSERT_EQ(perFile.size(), size_t(files.size()));
+
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        SCOPED_TRACE(files[f].toStdString());
+        loadListed(files[f]);
+        mainframe::setEveryFamilySwitch(*mf, true);
+        QStringList want;
+        for (const FamilyEntry& row : mainframe::familyEntries()) {
+            const Seen alone = runFamily(*mf, reporter, row);
+            const FlexGrid& results = evaluation::evaluatorOf(*mf).MSFGSignalEvaluator;
+            const int name = results.findColumnByHeader(QStringLiteral("SystemName"));
+            for (const QStringList& cells : alone.rows)
+                want << files[f] + " " + cells[name];
+        }
+        ASSERT_FALSE(want.isEmpty());
+        EXPECT_EQ(perFile[size_t(f)].join(", ").toStdString(), want.join(", ").toStdString());
+    }
+}
+
+// The tests that take each row on its own: one test per row, named by its entry.
 class EveryFamily : public FamilyTableTest, public ::testing::WithParamInterface<const FamilyEntry*> {
 protected:
     const FamilyEntry& row() const { return *GetParam(); }
@@ -298,16 +327,15 @@ std::string entryName(const ::testing::TestParamInfo<const FamilyEntry*>& info) 
     return info.param->entry;
 }
 
-// The chart step, then the systems (while their switch is on), each computing
-// all it needs: no pass is open, so no series is taken from another part.
+// The chart step, then the systems (while their switch is on), each computing all it needs: no pass
+// is open, so no series is taken from another part.
 void eachPartOnItsOwn(QuintaroAnalysis& a, const FamilyEntry& row) {
     if (row.chart) row.chart(a);
     if (row.systems && (!row.systemsSwitch || a.*row.systemsSwitch != 0)) row.systems(a);
 }
 
-// Whatever a long file left in a family's series or carried values is gone
-// where the next, shorter file's run reads it: the short file's run shows what
-// it showed before the long one.
+// Whatever a long file left in a family's series or carried values is gone where the next, shorter
+// file's run reads it: the short file's run shows what it showed before the long one.
 TEST_P(EveryFamily, AShortFileAfterALongOneGivesWhatAFreshRunGives) {
     SCOPED_TRACE(rowName(row()));
     auto o = object();
@@ -319,11 +347,10 @@ TEST_P(EveryFamily, AShortFileAfterALongOneGivesWhatAFreshRunGives) {
     expectSame(fresh, runFamily(**o, o->reporter, row()), "the short file again");
 }
 
-// Two analysis objects with other files: what a family computes and carries
-// belongs to the object that ran it. The second object runs the family in turn
-// with the first and also after each status text of the first object's run, in
-// the middle of it, where the first's series are still to be read by its later
-// parts; neither object's run changes by it.
+// Two analysis objects with other files: what a family computes and carries belongs to the object
+// that ran it. The second object runs the family in turn with the first and also after each status
+// text of the first object's run, in the middle of it, where the first's series are still to be
+// read by its later parts; neither object's run changes by it.
 TEST_P(EveryFamily, TwoAnalysisObjectsShareNothing) {
     SCOPED_TRACE(rowName(row()));
     auto mine = object(), theirs = object(), alone = object();
@@ -344,17 +371,15 @@ TEST_P(EveryFamily, TwoAnalysisObjectsShareNothing) {
     expectSame(first, runFamily(**mine, mine->reporter, row()), "the first object, interrupted");
     mine->reporter.onMessage = nullptr;
     if (interruptions > 0) expectSame(other, inside, "the second object inside the first's run");
-    // Two files, two sets of result rows: else the checks above would show
-    // nothing.
+    // Two files, two sets of result rows: else the checks above would show nothing.
     if (!first.rows.empty()) {
         EXPECT_NE(first.rows, other.rows);
     }
 }
 
-// A pass of a family (its chart step and its systems) shares series among its
-// parts; each must still give what it gives on its own, outside any pass: with
-// the family's switches on, with its chart switched off and on a shorter file
-// after a longer one.
+// A pass of a family (its chart step and its systems) shares series among its parts; each must
+// still give what it gives on its own, outside any pass: with the family's switches on, with its
+// chart switched off and on a shorter file after a longer one.
 TEST_P(EveryFamily, SeriesSharedWithinAPassGiveWhatEachPartGivesOnItsOwn) {
     SCOPED_TRACE(rowName(row()));
     auto o = object();
