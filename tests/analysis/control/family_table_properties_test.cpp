@@ -335,16 +335,21 @@ void eachPartOnItsOwn(QuintaroAnalysis& a, const FamilyEntry& row) {
 }
 
 // Whatever a long file left in a family's series or carried values is gone where the next, shorter
-// file's run reads it: the short file's run shows what it showed before the long one.
+// file's run reads it: the short file's run shows what it showed before the long one, in a pass of
+// the family and with each part on its own (where each computes all its series).
 TEST_P(EveryFamily, AShortFileAfterALongOneGivesWhatAFreshRunGives) {
     SCOPED_TRACE(rowName(row()));
     auto o = object();
+    const auto parts = [this](QuintaroAnalysis& a) { eachPartOnItsOwn(a, row()); };
     load(**o, 300, {});
     const Seen fresh = runFamily(**o, o->reporter, row());
+    const Seen freshParts = run(**o, o->reporter, parts);
     load(**o, 3000, {0, true});
     runFamily(**o, o->reporter, row());
+    run(**o, o->reporter, parts);
     load(**o, 300, {});
     expectSame(fresh, runFamily(**o, o->reporter, row()), "the short file again");
+    expectSame(freshParts, run(**o, o->reporter, parts), "the short file again, each part on its own");
 }
 
 // Two analysis objects with other files: what a family computes and carries belongs to the object
