@@ -237,7 +237,8 @@ TEST_F(FamilyTableTest, EachFamilyOnItsOwnGivesWhatItGivesInTheChain) {
     mf->aFileName = "AAA.csv";
     mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + mf->aFileName;
     const Seen chain = run(*mf, reporter, mainframe::MainControl);
-    ASSERT_TRUE(chain.texts.last().startsWith("Main Control calculation, Completed."));
+    ASSERT_TRUE(!chain.texts.isEmpty() &&
+                chain.texts.last().startsWith("Main Control calculation, Completed."));
 
     Object own;
     prepare(*own);
