@@ -22,7 +22,6 @@
 #include "analysis/families/oscillators/smoothed_rsi.h"
 #include "analysis/families/research/mode_index.h"
 #include "analysis/families/research/optimal_tracking_filter.h"
-#include "analysis/families/trend/diverse_systems.h"
 #include "analysis/families/trend/exponential_moving_average.h"
 #include "analysis/families/trend/frama.h"
 #include "analysis/families/trend/linear_regression_oscillator.h"
@@ -424,13 +423,6 @@ const std::vector<FamilyCase>& familyCases() {
          eachSystem(families::emaTradingSystems),
          {{"the fixed system's span", [](QuintaroAnalysis& mf) { mf.EMATimeSpan = 6; }},
           {"a span it refuses", [](QuintaroAnalysis& mf) { mf.EMATimeSpan = 0.5; }}}},
-        // No chart: the first three systems read the same average of 26 days.
-        {"Diverse systems",
-         [](QuintaroAnalysis& mf) { mf.DiverseSTSOnOff = 1; },
-         familyRun("DiverseSTSMainControl"),
-         [](QuintaroAnalysis&) {},
-         eachSystem(families::diverseTradingSystems),
-         {}},
     };
     return cases;
 }

@@ -1,0 +1,411 @@
+// What every family of the main control's family table must keep, checked over each of its rows, so
+// that a family added to the table is checked with the others: its run on its own gives what it
+// gives in the chain, a short file after a long one gives what a fresh run gives, two analysis
+// objects share nothing, "GO ... for all" gets every system's row per file in the chain's order,
+// and the series a family's parts share within a pass give what each part computes on its own.
+#include "analysis/control/family_switches.h"
+#include "analysis/control/go_control.h"
+#include "analysis/control/main_control.h"
+#include "analysis/evaluation/evaluator_data.h"
+#include "analysis/run/quintaro_analysis.h"
+#include "headless_analysis.h"
+#include "platform/dialogs.h"
+#include "platform/flex_grid.h"
+#include "platform/picture_box.h"
+#include "platform/vbtext.h"
+#include "test_support.h"
+#include "weekday_price_file.h"
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mainframe::FamilyEntry;
+
+// The status texts and the beeps of an analysis object.
+class BeepingReporter : public RecordingReporter {
+public:
+    void beep() override { ++beeps; }
+    uint64_t beeps = 0;
+};
+
+// What a family's run leaves for the rest of the program to see: its status texts, its result rows,
+// the four chart screens, the ten signal arrays, the value labels, its error lines and its beeps.
+struct Seen {
+    QStringList texts;
+    std::vector<QStringList> rows;
+    std::vector<QImage> screens;
+    std::vector<std::vector<uint8_t>> marks;
+    QStringList labels;
+    QString errors;
+    uint64_t beeps = 0;
+};
+
+// Where two lists of texts first differ, "" where they do not.
+std::string firstDifference(const QStringList& a, const QStringList& b) {
+    for (qsizetype k = 0; k < std::min(a.size(), b.size()); ++k)
+        if (a[k] != b[k])
+            return "at " + std::to_string(k) + ": \"" + a[k].toStdString() + "\" against \"" +
+                   b[k].toStdString() + "\"";
+    return a.size() == b.size() ? ""
+                                : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+void expectSame(const Seen& a, const Seen& b, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(firstDifference(a.texts, b.texts), "");
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (size_t r = 0; r < a.rows.size(); ++r)
+        EXPECT_EQ(firstDifference(a.rows[r], b.rows[r]), "") << "result row " << r + 1;
+    ASSERT_EQ(a.screens.size(), b.screens.size());
+    for (size_t k = 0; k < a.screens.size(); ++k)
+        EXPECT_TRUE(a.screens[k] == b.screens[k]) << "screen " << k;
+    ASSERT_EQ(a.marks.size(), b.marks.size());
+    for (size_t k = 0; k < a.marks.size(); ++k)
+        EXPECT_TRUE(a.marks[k] == b.marks[k]) << "signal array " << k;
+    EXPECT_EQ(a.labels, b.labels);
+    EXPECT_EQ(a.errors.toStdString(), b.errors.toStdString());
+    EXPECT_EQ(a.beeps, b.beeps);
+}
+
+// Every row of both tables: the chain's families and those built like them that it never runs.
+std::vector<const FamilyEntry*> everyFamily() {
+    std::vector<const FamilyEntry*> rows;
+    for (std::span<const FamilyEntry> table : {mainframe::familyEntries(), mainframe::unchainedFamilies()})
+        for (const FamilyEntry& row : table)
+            rows.push_back(&row);
+    return rows;
+}
+
+std::string rowName(const FamilyEntry& row) {
+    return std::string(row.entry) + " (" + row.family + ")";
+}
+
+// The days of a price history: bars that swing around a slow rise; `lifted` moves them to another
+// level with another swing, so that a long file differs from a short one on every day.
+struct PriceShape {
+    double phase = 0;
+    bool lifted = false;
+};
+PriceBar barOf(int day, PriceShape shape) {
+    const double c = 100 + 8 * std::sin(day / 5.0 + shape.phase) + 3 * std::sin(day / 1.7) + 0.05 * day +
+                     (shape.lifted ? 40 + 20 * std::sin(day / 37.0) : 0);
+    const double up = 1 + 0.8 * std::sin(day * 0.9), down = 1 + 0.7 * std::cos(day * 1.3);
+    return {c - 0.3 * std::sin(day * 2.1), c + up, c - down, c, 1000.0 + (day * 37) % 97};
+}
+
+// One analysis object of its own, as a row's test needs several.
+struct Object {
+    BeepingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> analysis = headlessAnalysis(reporter);
+    QuintaroAnalysis& operator*() { return *analysis; }
+};
+
+class FamilyTableTest : public ProgramFolderTest {
+protected:
+    FamilyTableTest() { prepare(*mf); }
+
+    void prepare(QuintaroAnalysis& a) {
+        // Files of its own for each object: the files the program's windows share are not compared.
+        const QString own = QString::number(++objects);
+        a.ErrorFileName = folder.path() + "/errors" + own + ".log";
+        a.ActualTradeConditionsFile = folder.path() + "/conditions" + own + ".csv";
+        a.DrawStaticTradingSignalsOnOff = 1;
+        a.UserControlledSortAndRankMasterOnOff = 0;
+    }
+
+    // A switch member on, as its settings entry counts on (-1 for a Boolean).
+    static void switchOn(QuintaroAnalysis& a, mainframe::SettingSwitch member) {
+        if (!member) return;
+        int16_t* address = &(a.*member);
+        for (const mainframe::FamilySwitch& s : mainframe::familySwitches())
+            if (mainframe::variableRef(a, s.variable->id).integer == address) {
+                *address = s.variable->type == mainframe::VarType::Boolean ? -1 : 1;
+                return;
+            }
+        *address = 1;
+    }
+    static void switchOn(QuintaroAnalysis& a, const FamilyEntry& row) {
+        switchOn(a, row.indicatorSwitch);
+        switchOn(a, row.systemsSwitch);
+    }
+
+    // `days` bars of `shape` as the new file of `a`: the whole price history is replaced.
+    static void load(QuintaroAnalysis& a, int days, PriceShape shape) {
+        for (std::vector<double>* v : {&a.DatumK, &a.OpenK, &a.HighK, &a.LowK, &a.CloseK, &a.VolumeK})
+            std::fill(v->begin(), v->end(), 0.0);
+        const std::vector<vb::DateSerial> dates = weekdaysFrom(vb::dateSerial(2012, 1, 2), days);
+        a.PeriodenCounter = days;
+        for (int d = 1; d <= days; ++d) {
+            const PriceBar b = barOf(d, shape);
+            a.DatumK[d] = dates[size_t(d - 1)];
+            a.OpenK[d] = b.open;
+            a.HighK[d] = b.high;
+            a.LowK[d] = b.low;
+            a.CloseK[d] = b.close;
+            a.VolumeK[d] = b.volume;
+        }
+    }
+
+    // Runs `step` on `a` from empty screens, signal arrays, result grid and error file.
+    Seen run(QuintaroAnalysis& a, BeepingReporter& r, const std::function<void(QuintaroAnalysis&)>& step) {
+        r.shown.clear();
+        r.beeps = 0;
+        FlexGrid& grid = evaluation::evaluatorOf(a).MSFGSignalEvaluator;
+        grid.setRows(1);
+        a.signalArrays.clear();
+        for (PictureBox* s : {&a.ScreenMain, &a.ScreenVolume, &a.ScreenIndicator, &a.ScreenIndicator2})
+            s->cls();
+        writeAll(a.ErrorFileName, "");
+        // A position a system carries from run to run by design starts, in every run compared, as
+        // after the window's start-up: none.
+        writeAll(a.ActualTradeConditionsFile, "");
+        step(a);
+        Seen seen;
+        seen.texts = r.shown;
+        for (int row = 1; row < grid.rows(); ++row) {
+            QStringList cells;
+            for (int c = 0; c < grid.cols(); ++c)
+                cells << grid.text(row, c);
+            seen.rows.push_back(cells);
+        }
+        for (const PictureBox* s : {&a.ScreenMain, &a.ScreenVolume, &a.ScreenIndicator, &a.ScreenIndicator2})
+            seen.screens.push_back(s->image());
+        const mainframe::SignalArrays& sa = a.signalArrays;
+        for (const mainframe::SignalArray* s :
+             {&sa.OpenLongBuySignal, &sa.CloseLongSellSignal, &sa.OpenShortSellSignal,
+              &sa.CloseShortBuySignal, &sa.OpenLongBuyExecute, &sa.CloseLongSellExecute,
+              &sa.OpenShortSellExecute, &sa.CloseShortBuyExecute, &sa.LongPositionStatus,
+              &sa.ShortPositionStatus})
+            seen.marks.emplace_back(s->data(), s->data() + s->usedEnd());
+        for (int label = 0; label < int(ValueLabel::Count); ++label)
+            seen.labels << a.valueLabel(ValueLabel(label)).text;
+        seen.errors = QString::fromLatin1(readAll(a.ErrorFileName));
+        seen.beeps = r.beeps;
+        return seen;
+    }
+    Seen runFamily(QuintaroAnalysis& a, BeepingReporter& r, const FamilyEntry& row) {
+        return run(a, r, [&row](QuintaroAnalysis& x) { mainframe::runFamily(x, row); });
+    }
+
+    // Price files in a data folder of the program folder, listed as the analysis's price files; a
+    // click on a listed file selects it, as the window's list does.
+    void listPriceFiles(const std::vector<std::pair<QString, QByteArray>>& files) {
+        const QString data = folder.path() + "/data";
+        QDir().mkpath(data);
+        for (const auto& [name, bytes] : files)
+            writeAll(data + "/" + name, bytes);
+        mf->HistoricDataFolderVSQT = data + "/";
+        mf->fileListerBox.setPath(data);
+        mf->fileListerBox.onClick = [this] {
+            mf->aFileName = mf->fileListerBox.fileName();
+            mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + mf->aFileName;
+        };
+    }
+    // Loads `file` of the listed ones by a run of the chain with every family switched off.
+    void loadListed(const QString& file) {
+        mainframe::setEveryFamilySwitch(*mf, false);
+        mf->aFileName = file;
+        mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + file;
+        mainframe::MainControl(*mf);
+    }
+
+    int objects = 0;
+    ScopedScriptedDialogs dialogs;
+    BeepingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> analysis = headlessAnalysis(reporter);
+    QuintaroAnalysis* mf = analysis.get();
+};
+
+// A family run on its own, one after another in the table's order on an object that has only loaded
+// the file, gives the result rows and status texts it gives in the chain with every family switched
+// on: no family depends on what another, or a step around the families, left behind.
+TEST_F(FamilyTableTest, EachFamilyOnItsOwnGivesWhatItGivesInTheChain) {
+    listPriceFiles({{"AAA.csv", wavyPriceFile(300, 0)}});
+    mainframe::setEveryFamilySwitch(*mf, true);
+    mf->aFileName = "AAA.csv";
+    mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + mf->aFileName;
+    const Seen chain = run(*mf, reporter, mainframe::MainControl);
+    ASSERT_TRUE(!chain.texts.isEmpty() &&
+                chain.texts.last().startsWith("Main Control calculation, Completed."));
+
+    Object own;
+    prepare(*own);
+    (*own).HistoricDataFolderVSQT = mf->HistoricDataFolderVSQT;
+    (*own).fileListerBox.setPath(folder.path() + "/data");
+    mainframe::setEveryFamilySwitch(*own, false);
+    (*own).aFileName = "AAA.csv";
+    (*own).CurrentPriceFilePath = mf->CurrentPriceFilePath;
+    mainframe::MainControl(*own);
+    mainframe::setEveryFamilySwitch(*own, true);
+
+    std::vector<QStringList> rows;
+    qsizetype next = 0; // where the next family's texts may start among the chain's
+    for (const FamilyEntry& row : mainframe::familyEntries()) {
+        SCOPED_TRACE(rowName(row));
+        const Seen alone = runFamily(*own, own.reporter, row);
+        rows.insert(rows.end(), alone.rows.begin(), alone.rows.end());
+        if (alone.texts.isEmpty()) continue;
+        qsizetype at = next;
+        while (at + alone.texts.size() <= chain.texts.size() &&
+               chain.texts.mid(at, alone.texts.size()) != alone.texts)
+            ++at;
+        ASSERT_LE(at + alone.texts.size(), chain.texts.size())
+            << "its texts, from \"" << alone.texts.first().toStdString() << "\", are not the chain's";
+        next = at + alone.texts.size();
+    }
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(rows.size(), chain.rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(firstDifference(rows[r], chain.rows[r]), "") << "result row " << r + 1;
+}
+
+// "GO ... for all" with every family and its systems on: for each file the pool gets the row of
+// every system each family runs on that file, in the chain's order.
+TEST_F(FamilyTableTest, GoForAllGivesEverySystemsRowPerFileInChainOrder) {
+    const QStringList files = {"AAA.csv", "BBB.csv"};
+    listPriceFiles({{files[0], wavyPriceFile(260, 0)}, {files[1], wavyPriceFile(260, 1.3)}});
+    mainframe::setEveryFamilySwitch(*mf, true);
+    mf->WritePoolLogOnOff = 1;
+    mf->DrawStaticTradingSignalsOnOff = 0; // the markers would redraw the indicator screens
+    FlexGrid& pool = evaluation::evaluatorOf(*mf).MSFGPool;
+    const auto column = [&](int row, const char* header) {
+        return pool.text(row, pool.findColumnByHeader(QLatin1String(header)));
+    };
+    std::vector<QStringList> perFile;
+    reporter.onMessage = [&](const QString& text) {
+        if (!text.startsWith("Main Control calculation, Completed.")) return;
+        QStringList rows;
+        for (int r = 1; r < pool.rows(); ++r)
+            rows << column(r, "Ticker") + " " + column(r, "SystemName");
+        perFile.push_back(rows);
+    };
+    mainframe::GoForAllMainControl(*mf);
+    reporter.onMessage = nullptr;
+    ASSERT_EQ(perFile.size(), size_t(files.size()));
+
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        SCOPED_TRACE(files[f].toStdString());
+        loadListed(files[f]);
+        mainframe::setEveryFamilySwitch(*mf, true);
+        QStringList want;
+        for (const FamilyEntry& row : mainframe::familyEntries()) {
+            const Seen alone = runFamily(*mf, reporter, row);
+            const FlexGrid& results = evaluation::evaluatorOf(*mf).MSFGSignalEvaluator;
+            const int name = results.findColumnByHeader(QStringLiteral("SystemName"));
+            for (const QStringList& cells : alone.rows)
+                want << files[f] + " " + cells[name];
+        }
+        ASSERT_FALSE(want.isEmpty());
+        EXPECT_EQ(perFile[size_t(f)].join(", ").toStdString(), want.join(", ").toStdString());
+    }
+}
+
+// The tests that take each row on its own: one test per row, named by its entry.
+class EveryFamily : public FamilyTableTest, public ::testing::WithParamInterface<const FamilyEntry*> {
+protected:
+    const FamilyEntry& row() const { return *GetParam(); }
+    std::unique_ptr<Object> object() {
+        auto o = std::make_unique<Object>();
+        prepare(**o);
+        switchOn(**o, row());
+        return o;
+    }
+};
+
+std::string entryName(const ::testing::TestParamInfo<const FamilyEntry*>& info) {
+    return info.param->entry;
+}
+
+// The chart step, then the systems (while their switch is on), each computing all it needs: no pass
+// is open, so no series is taken from another part.
+void eachPartOnItsOwn(QuintaroAnalysis& a, const FamilyEntry& row) {
+    if (row.chart) row.chart(a);
+    if (row.systems && (!row.systemsSwitch || a.*row.systemsSwitch != 0)) row.systems(a);
+}
+
+// Whatever a long file left in a family's series or carried values is gone where the next, shorter
+// file's run reads it: the short file's run shows what it showed before the long one, in a pass of
+// the family and with each part on its own (where each computes all its series).
+TEST_P(EveryFamily, AShortFileAfterALongOneGivesWhatAFreshRunGives) {
+    SCOPED_TRACE(rowName(row()));
+    auto o = object();
+    const auto parts = [this](QuintaroAnalysis& a) { eachPartOnItsOwn(a, row()); };
+    load(**o, 300, {});
+    const Seen fresh = runFamily(**o, o->reporter, row());
+    const Seen freshParts = run(**o, o->reporter, parts);
+    load(**o, 3000, {0, true});
+    runFamily(**o, o->reporter, row());
+    run(**o, o->reporter, parts);
+    load(**o, 300, {});
+    expectSame(fresh, runFamily(**o, o->reporter, row()), "the short file again");
+    expectSame(freshParts, run(**o, o->reporter, parts), "the short file again, each part on its own");
+}
+
+// Two analysis objects with other files: what a family computes and carries belongs to the object
+// that ran it. The second object runs the family in turn with the first and also after each status
+// text of the first object's run, in the middle of it, where the first's series are still to be
+// read by its later parts; neither object's run changes by it.
+TEST_P(EveryFamily, TwoAnalysisObjectsShareNothing) {
+    SCOPED_TRACE(rowName(row()));
+    auto mine = object(), theirs = object(), alone = object();
+    load(**mine, 300, {});
+    load(**theirs, 220, {1.3, false});
+    load(**alone, 220, {1.3, false});
+    const Seen first = runFamily(**mine, mine->reporter, row());
+    const Seen other = runFamily(**theirs, theirs->reporter, row());
+    expectSame(first, runFamily(**mine, mine->reporter, row()), "the first object in turn");
+    expectSame(other, runFamily(**alone, alone->reporter, row()), "the second object in turn");
+
+    Seen inside;
+    int interruptions = 0;
+    mine->reporter.onMessage = [&](const QString&) {
+        ++interruptions;
+        inside = runFamily(**theirs, theirs->reporter, row());
+    };
+    expectSame(first, runFamily(**mine, mine->reporter, row()), "the first object, interrupted");
+    mine->reporter.onMessage = nullptr;
+    if (interruptions > 0) expectSame(other, inside, "the second object inside the first's run");
+    // Two files, two sets of result rows: else the checks above would show nothing.
+    if (!first.rows.empty()) {
+        EXPECT_NE(first.rows, other.rows);
+    }
+}
+
+// A pass of a family (its chart step and its systems) shares series among its parts; each must
+// still give what it gives on its own, outside any pass: with the family's switches on, with its
+// chart switched off and on a shorter file after a longer one.
+TEST_P(EveryFamily, SeriesSharedWithinAPassGiveWhatEachPartGivesOnItsOwn) {
+    SCOPED_TRACE(rowName(row()));
+    auto o = object();
+    const auto alike = [&](const std::string& what) {
+        const Seen pass = runFamily(**o, o->reporter, row());
+        const Seen alone = run(**o, o->reporter, [this](QuintaroAnalysis& a) { eachPartOnItsOwn(a, row()); });
+        expectSame(pass, alone, what);
+    };
+    load(**o, 700, {0, true});
+    alike("the family's switches on");
+    if (row().indicatorSwitch) {
+        (**o).*row().indicatorSwitch = 0;
+        alike("the chart switched off");
+        switchOn(**o, row().indicatorSwitch);
+    }
+    load(**o, 260, {});
+    (**o).RightEdgeFreeSpace = 3;
+    alike("a shorter file");
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyTable, EveryFamily, ::testing::ValuesIn(everyFamily()), entryName);
+
+} // namespace
