@@ -2,9 +2,9 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/common/family_entry.h"
 #include "analysis/families/common/long_system_walk.h"
+#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
-#include "analysis/families/wide_vectors.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "analysis/families/common/day_count_text.h"
 #include "analysis/families/common/family_entry.h"
 #include "analysis/families/common/family_pass.h"
+#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
-#include "analysis/families/wide_vectors.h"
 #include "analysis/run/quintaro_analysis.h"
 #include <algorithm>
 #include <cmath>
