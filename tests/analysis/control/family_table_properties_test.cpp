@@ -52,16 +52,6 @@ struct Seen {
     uint64_t beeps = 0;
 };
 
-// Where two lists of texts first differ, "" where they do not.
-std::string firstDifference(const QStringList& a, const QStringList& b) {
-    for (qsizetype k = 0; k < std::min(a.size(), b.size()); ++k)
-        if (a[k] != b[k])
-            return "at " + std::to_string(k) + ": \"" + a[k].toStdString() + "\" against \"" +
-                   b[k].toStdString() + "\"";
-    return a.size() == b.size() ? ""
-                                : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-}
-
 void expectSame(const Seen& a, const Seen& b, const std::string& what) {
     SCOPED_TRACE(what);
     EXPECT_EQ(firstDifference(a.texts, b.texts), "");
@@ -202,16 +192,7 @@ protected:
     // Price files in a data folder of the program folder, listed as the analysis's price files; a
     // click on a listed file selects it, as the window's list does.
     void listPriceFiles(const std::vector<std::pair<QString, QByteArray>>& files) {
-        const QString data = folder.path() + "/data";
-        QDir().mkpath(data);
-        for (const auto& [name, bytes] : files)
-            writeAll(data + "/" + name, bytes);
-        mf->HistoricDataFolderVSQT = data + "/";
-        mf->fileListerBox.setPath(data);
-        mf->fileListerBox.onClick = [this] {
-            mf->aFileName = mf->fileListerBox.fileName();
-            mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + mf->aFileName;
-        };
+        ::listPriceFiles(*mf, folder.path(), files);
     }
     // Loads `file` of the listed ones by a run of the chain with every family switched off.
     void loadListed(const QString& file) {

@@ -59,16 +59,7 @@ protected:
     // Writes the price files into a data folder of the program folder and lists it as the
     // analysis's price-file folder; a click on a listed file selects it, as the window's list does.
     void listPriceFiles(const std::vector<std::pair<QString, QByteArray>>& files) {
-        const QString data = folder.path() + "/data";
-        QDir().mkpath(data);
-        for (const auto& [name, bytes] : files)
-            writeAll(data + "/" + name, bytes);
-        mf->HistoricDataFolderVSQT = data + "/";
-        mf->fileListerBox.setPath(data);
-        mf->fileListerBox.onClick = [this] {
-            mf->aFileName = mf->fileListerBox.fileName();
-            mf->CurrentPriceFilePath = mf->HistoricDataFolderVSQT + mf->aFileName;
-        };
+        ::listPriceFiles(*mf, folder.path(), files);
     }
 
     ScopedScriptedDialogs dialogs;

@@ -435,16 +435,6 @@ public:
     uint64_t beeps = 0;
 };
 
-// Where two lists of texts first differ, "" where they do not.
-std::string firstDifference(const QStringList& a, const QStringList& b) {
-    for (qsizetype k = 0; k < std::min(a.size(), b.size()); ++k)
-        if (a[k] != b[k])
-            return "at " + std::to_string(k) + ": \"" + a[k].toStdString() + "\" against \"" +
-                   b[k].toStdString() + "\"";
-    return a.size() == b.size() ? ""
-                                : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-}
-
 class FamilyPassTest : public MomentumTest, public ::testing::WithParamInterface<FamilyCase> {
 protected:
     FamilyPassTest() { mf->setReporter(&beeping); }
