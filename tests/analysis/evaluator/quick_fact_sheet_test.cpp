@@ -384,8 +384,8 @@ TEST_F(FactSheetWindow, DatesThatCannotBeTheTradesAreNamedInsteadOfCounted) {
         fillWalkForwardLog(se.MSFGRWFTLog, c.written, c.written);
         if (c.row > 0)
             se.MSFGRWFTLog.setText(c.row, se.MSFGRWFTLog.findColumnByHeader("Close Pos Date"), c.newClose);
-        se.mainframe().RWFTOpenPositionDateFormat = c.settings;
-        se.mainframe().RWFTClosePositionDateFormat = c.settings;
+        se.mainframe()->RWFTOpenPositionDateFormat = c.settings;
+        se.mainframe()->RWFTClosePositionDateFormat = c.settings;
         se.cmdCalculateStatistic->click();
         const FlexGrid& s = se.MSFGGenerelStatistic;
         EXPECT_EQ(value(s, "Total time in market").toStdString(), c.named.toStdString());

@@ -1,5 +1,6 @@
 #include "analysis/run/series_routines.h"
 
+#include "headless_analysis.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -406,9 +407,13 @@ TEST(RandomValueInRange, RoundsHalvesToEven) {
 }
 
 TEST(RandomValueInRange, FreshValuesStayInRangeAndVary) {
+    // Fresh values come from the analysis object's own random source.
+    RecordingReporter reporter;
+    const std::unique_ptr<QuintaroAnalysis> mf = headlessAnalysis(reporter);
     bool sawLow = false, sawHigh = false;
     for (int i = 0; i < 2000; ++i) {
-        const double v = randomValueInRange(3, 1, 0);
+        double v = 0;
+        mf->RandomValueInRange(3, 1, 0, v);
         ASSERT_GE(v, 1);
         ASSERT_LE(v, 4); // low + r x (high - low + 1) below 4, rounded
         ASSERT_EQ(v, std::floor(v));
