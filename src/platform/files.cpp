@@ -783,12 +783,26 @@ FileRead LinesReadAgain::read(const QString& path, QStringList& lines, const Rea
         std::swap(fresh_, bytes_);
         lines_ = splitLines(bytes_);
         path_ = path;
-        // The next read goes into the other memory: room for the file as it is now, made here where
-        // the changed file makes memory anyway, so that reading it unchanged makes none.
-        if (fresh_.capacity() <= bytes_.size()) fresh_.reserve(bytes_.size() + 1);
+        keepRoom();
     }
     lines = lines_;
     return r;
+}
+
+void LinesReadAgain::wrote(const QString& path, const QByteArray& bytes) {
+    bytes_ = bytes;
+    lines_ = splitLines(bytes_);
+    path_ = path;
+    keepRoom();
+}
+
+void LinesReadAgain::keepRoom() {
+    // The next read goes into the other memory: room for the file as it is now, made here where the
+    // changed file makes memory anyway, so that reading it unchanged makes none (a read asks for one
+    // byte past the size, to tell a file that grew).
+    if (fresh_.isDetached() && fresh_.capacity() > bytes_.size()) return;
+    fresh_ = QByteArray();
+    fresh_.reserve(bytes_.size() + 1);
 }
 
 QStringList splitLines(const QByteArray& all) {

@@ -243,10 +243,16 @@ QStringList splitLines(const QByteArray& bytes);
 class LinesReadAgain {
 public:
     FileRead read(const QString& path, QStringList& lines, const ReadLimit& limit);
+    // The caller has just written `bytes` to the file at `path`: the bytes and their lines are kept
+    // as a read would keep them, so that the next read of the file as written makes no memory. A
+    // file changed since is still read and split again.
+    void wrote(const QString& path, const QByteArray& bytes);
 
 private:
+    // Room in the memory of the next read for a file of the kept bytes' size.
+    void keepRoom();
     QString path_;
-    QByteArray bytes_; // of the read before
+    QByteArray bytes_; // of the read before, or as written since
     QByteArray fresh_; // this read's, in the memory of the one before that
     QStringList lines_;
 };

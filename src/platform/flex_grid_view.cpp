@@ -81,6 +81,11 @@ struct HeaderState : QHeaderView {
         const auto setState = &HeaderState::setState;
         (header.*setState)(to);
     }
+    // The header waits for a layout of its own again, as after a change of shape.
+    static void scheduleLayout(QHeaderView& header) {
+        const auto schedule = &HeaderState::scheduleDelayedItemsLayout;
+        (header.*schedule)();
+    }
 };
 } // namespace
 
@@ -225,6 +230,17 @@ void FlexGridView::applyColumnWidths() {
         const bool has = static_cast<size_t>(c) < sectionWidths_.size() && sectionWidths_[c] == width;
         if (width >= 0 && !has) setColumnWidth(c, width);
     }
+}
+
+void FlexGridView::timerEvent(QTimerEvent* event) {
+    QTableView::timerEvent(event);
+    // The view's handling of a column's new width lays out the changes its headers held back, and
+    // the next change of shape would then start a new layout timer in each: a hidden view refilled
+    // at every run would start them in the run after its widths came. The headers of a hidden view
+    // wait for their layout again now, while the change makes memory anyway.
+    if (isVisible()) return;
+    HeaderState::scheduleLayout(*horizontalHeader());
+    HeaderState::scheduleLayout(*verticalHeader());
 }
 
 void FlexGridView::sectionResized(int column, int width) {

@@ -504,6 +504,37 @@ TEST_F(FilesTest, LinesReadAgainGiveWhatReadLinesGives) {
     EXPECT_EQ(lines, QStringList{"kept"});
 }
 
+// The bytes a reader is told were written stand for the file only while the file holds them: a read
+// gives the file's lines whatever the reader was told.
+TEST_F(FilesTest, LinesReadAgainToldOfAWriteGivesTheFileAsItIs) {
+    const QString a = file("a.csv");
+    const QString b = file("b.csv");
+    const struct {
+        const char* what;
+        QString toldPath;
+        QByteArray told;
+        QByteArray onDisk;
+    } cases[] = {
+        {"the bytes written", a, "x\r\n1\r\n", "x\r\n1\r\n"},
+        {"another byte since", a, "x\r\n1\r\n", "x\r\n2\r\n"},
+        {"a longer file since", a, "x\r\n", "x\r\n1\r\n2\r\n"},
+        {"an empty file since", a, "x\r\n", ""},
+        {"another file written", b, "x\r\n1\r\n", "y\r\n"},
+    };
+    for (const auto& c : cases) {
+        platform::LinesReadAgain reader;
+        writeAll(a, c.onDisk);
+        reader.wrote(c.toldPath, c.told);
+        QStringList expected, lines{"kept"};
+        ASSERT_TRUE(platform::readLines(a, expected, platform::kSettingsFileLimit)) << c.what;
+        ASSERT_TRUE(reader.read(a, lines, platform::kSettingsFileLimit)) << c.what;
+        EXPECT_EQ(lines, expected) << c.what;
+        // And again, unchanged.
+        ASSERT_TRUE(reader.read(a, lines, platform::kSettingsFileLimit)) << c.what;
+        EXPECT_EQ(lines, expected) << c.what;
+    }
+}
+
 TEST_F(FilesTest, PathsThatAreNoRegularFileAreRefused) {
     const QString fifo = file("fifo.csv");
     ASSERT_TRUE(makeFifo(fifo));

@@ -207,6 +207,14 @@ void frmZZSignalEvaluator::UserMessageSE(const CountText& Text) {
 void frmZZSignalEvaluator::showWaitingMessage() {
     if (!waitingMessage_) return;
     QString& text = countedTexts_[nextCountedText_];
+    // Room for the counted texts the label usually takes; the other text gets its room with the
+    // first, so that its first use, perhaps a run later, makes no memory.
+    if (!text.isDetached() || text.capacity() < kCountedTextRoom) {
+        text = QString();
+        text.reserve(kCountedTextRoom);
+        if (QString& other = countedTexts_[nextCountedText_ ^ 1]; other.isNull())
+            other.reserve(kCountedTextRoom);
+    }
     std::exchange(waitingMessage_, std::nullopt)->writeTo(text);
     if (lblUserMessageSE->text() == text) return;
     lblUserMessageSE->setText(text);

@@ -194,6 +194,8 @@ private:
     // shown last and gives the other back when it takes a new one), and set only when it differs.
     void showWaitingMessage();
     QString countedTexts_[2];
+    // A counted text's head and its row number fit in this.
+    static constexpr qsizetype kCountedTextRoom = 64;
     int nextCountedText_ = 0;
     // The daily analysis's read-outs on its page.
     void buildDailyAnalysisDisplay(QWidget* page);

@@ -21,7 +21,13 @@ class PlainLabel;
 
 class DeferredLabelSizes : public QObject {
 public:
-    DeferredLabelSizes() = default;
+    // The lists of waiting labels get room for the window's labels at once: which of them wait
+    // together depends on when events arrive, and a run whose events find more of them waiting
+    // than ever before makes no memory for that.
+    DeferredLabelSizes() {
+        waiting_.reserve(kWaitingRoom);
+        spare_.reserve(kWaitingRoom);
+    }
     ~DeferredLabelSizes() override;
     DeferredLabelSizes(const DeferredLabelSizes&) = delete;
     DeferredLabelSizes& operator=(const DeferredLabelSizes&) = delete;
@@ -59,6 +65,7 @@ private:
     static constexpr size_t kMostKnown = 1024;
     std::vector<KnownSize> known_;
     size_t oldestKnown_ = 0;
+    static constexpr size_t kWaitingRoom = 64;
     std::vector<QPointer<QWidget>> waiting_;
     // The memory of the list flush() works through, kept for the next.
     std::vector<QPointer<QWidget>> spare_;

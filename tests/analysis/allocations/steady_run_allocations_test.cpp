@@ -91,15 +91,23 @@ protected:
              {&mf.ScreenMain, &mf.ScreenVolume, &mf.ScreenIndicator, &mf.ScreenIndicator2})
             ASSERT_NE(screen->image().constBits(), nullptr);
     }
-    // The allocations of a run after two: the second run still reads for the first time what the
-    // first one wrote (the live channel system's trade conditions file) and meets the evaluator's
-    // views for the first time.
-    uint64_t steadyRunAllocations() {
+    // The allocations of the second and of the third run. The second already reads what the first
+    // wrote (the live channel system's trade conditions file) and meets the evaluator's views once
+    // they have their widths: all the first run made is there for it.
+    struct Steady {
+        uint64_t second = 0;
+        uint64_t third = 0;
+    };
+    Steady steadyRunAllocations() {
         run();
+        uint64_t before = allocations();
         run();
-        const uint64_t before = allocations();
+        Steady counts;
+        counts.second = allocations() - before;
+        before = allocations();
         run();
-        return allocations() - before;
+        counts.third = allocations() - before;
+        return counts;
     }
 
     ScopedScriptedDialogs dialogs;
@@ -110,7 +118,9 @@ TEST_F(SteadyRunAllocations, ARunOfTheSameFileAllocatesNothing) {
     for (const bool drawing : {true, false}) {
         mf.DrawStaticTradingSignalsOnOff = drawing ? 1 : 0;
         mf.DrawEquityLineOnOff = drawing ? 1 : 0;
-        EXPECT_EQ(steadyRunAllocations(), 0u) << (drawing ? "systems drawn" : "systems not drawn");
+        const Steady counts = steadyRunAllocations();
+        EXPECT_EQ(counts.second, 0u) << (drawing ? "systems drawn" : "systems not drawn");
+        EXPECT_EQ(counts.third, 0u) << (drawing ? "systems drawn" : "systems not drawn");
     }
 }
 
@@ -124,7 +134,9 @@ TEST_F(SteadyRunAllocations, EventsDuringTheRunAllocateNothing) {
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&elsewhere, &event);
     });
-    EXPECT_EQ(steadyRunAllocations(), 0u);
+    const Steady counts = steadyRunAllocations();
+    EXPECT_EQ(counts.second, 0u);
+    EXPECT_EQ(counts.third, 0u);
     EXPECT_GT(pumps, 1000);
 }
 

@@ -48,7 +48,13 @@ bool holds(const HeldConditions& held, const QString& path) {
 }
 
 bool writeLines(QuintaroAnalysis& mf, const QString& path, const QStringList& lines) {
-    if (platform::writeLinesAtomic(path, lines)) return true;
+    const QByteArray bytes = platform::encodeFileLines(lines);
+    if (platform::writeFileAtomic(path, bytes)) {
+        // The next run reads what this one wrote: its reader gets the bytes now, while the write
+        // makes memory anyway.
+        mf.workspace().part<platform::LinesReadAgain>().wrote(path, bytes);
+        return true;
+    }
     refuse(mf, platform::writeFailureText(QStringLiteral("Could Not Write to Result File : ") + path, path));
     return false;
 }
