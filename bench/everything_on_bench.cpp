@@ -37,6 +37,7 @@
 #include "analysis/evaluation/evaluator_data.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "bench_support.h"
+#include "counted_allocations.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/large_pages.h"
@@ -60,50 +61,12 @@
 #include <sys/resource.h>
 #include <vector>
 
-// ---- every allocation counted ----
-// The program's own malloc, calloc and realloc pass each call on to the C library's allocator and
-// count it; the libraries (Qt, the C++ library's operator new) call these.
+// ---- every allocation counted (counted_allocations.h) ----
 namespace {
-std::atomic<uint64_t> gAllocations{0};
 uint64_t allocations() {
-    return gAllocations.load(std::memory_order_relaxed);
+    return countedAllocations();
 }
 } // namespace
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* block);
-
-void* malloc(size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* block, size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(block, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    void* block = __libc_memalign(alignment, size);
-    if (!block) return ENOMEM;
-    *out = block;
-    return 0;
-}
-void free(void* block) {
-    __libc_free(block);
-}
-}
 
 namespace {
 

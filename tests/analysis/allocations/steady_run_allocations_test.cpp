@@ -5,6 +5,7 @@
 #include "analysis/control/family_switches.h"
 #include "analysis/control/main_control.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "counted_allocations.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "test_support.h"
@@ -17,50 +18,11 @@
 #include <cstdint>
 
 namespace {
-std::atomic<uint64_t> gAllocations{0};
-} // namespace
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* block);
-
-void* malloc(size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* block, size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(block, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    void* block = __libc_memalign(alignment, size);
-    if (!block) return ENOMEM;
-    *out = block;
-    return 0;
-}
-void free(void* block) {
-    __libc_free(block);
-}
-}
-
-namespace {
 
 constexpr int kDays = 25000;
 
 uint64_t allocations() {
-    return gAllocations.load(std::memory_order_relaxed);
+    return countedAllocations();
 }
 
 class SteadyRunAllocations : public ProgramFolderTest {
