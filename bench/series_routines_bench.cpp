@@ -4,6 +4,7 @@
 // Plain references written here measure the kernels against the usual way to compute the same
 // thing fast: a running sum for the simple average (other bits, the yardstick for speed), the
 // plain re-summed loops (the same bits) and a one-multiply-add recurrence for the exponential one.
+#include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
 
 #include <benchmark/benchmark.h>
@@ -270,9 +271,14 @@ void BM_MovingAverageSimpleShortFileDaysRead(benchmark::State& state) {
 
 void BM_RandomValueInRange(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    // Fresh values come from an analysis object's own random source.
+    QuintaroAnalysis mf;
+    double value = 0;
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i)
-            benchmark::DoNotOptimize(randomValueInRange(200, 5, 0));
+        for (int i = 0; i < n; ++i) {
+            mf.RandomValueInRange(200, 5, 0, value);
+            benchmark::DoNotOptimize(value);
+        }
     }
     perValue(state, n);
 }
