@@ -7,6 +7,7 @@
 #include "launcher_logic_fixture.h"
 #include "loopback_quote_server.h"
 #include "platform/files.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <QUrlQuery>
