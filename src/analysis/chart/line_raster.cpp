@@ -5,7 +5,6 @@
 // Up to the end of this file, every multiply and add rounds on its own.
 PELMORA_UNFUSED_ARITHMETIC_BEGIN
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <vector>
 
