@@ -83,15 +83,16 @@ function(pelmora_test_program target)
     endforeach()
     # No test declares a Qt object class of its own.
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
-    # In the sanitizer build the test files themselves compile unoptimised: still checked the same,
-    # and the code under test keeps its light optimisation. In an optimised build they compile with
-    # light optimisation (a quarter less compile time than the release's full one; tests set no
-    # instruction set of their own, so their arithmetic rounds the same), and the code under test
-    # keeps the build's.
+    # The test files themselves compile unoptimised in every build: the code under test keeps the
+    # build's optimisation, and the tests' own arithmetic rounds the same (they set no instruction
+    # set of their own, so nothing is contracted or widened at any level).
+    target_compile_options(${target} PRIVATE -O0)
+    # In the sanitizer build the code under test keeps every check. The test files keep the address
+    # checks and the checks of arithmetic, shifts, bounds and loaded values, but not the per-access
+    # checks of null, alignment, dynamic type and pointer overflow, which doubled their compile time
+    # (a null or stray access of theirs still stops them through the address checks).
     if(PELMORA_SANITIZE)
-        target_compile_options(${target} PRIVATE -O0)
-    else()
-        target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+        target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment,vptr,pointer-overflow)
     endif()
     pelmora_precompiled_headers(${target})
     pelmora_unity_build(${target} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_APART}")
