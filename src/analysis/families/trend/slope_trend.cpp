@@ -304,14 +304,20 @@ void SlopeTrendLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const
                               0, 0, 0, 0, false);
         const int n = lastDay(mf.PeriodenCounter);
         const double* slope = st.data();
+        // The exit rules in use, tested in their order. Their count is known only here: a day loop
+        // over a fixed four of them had the compiler copy the walk for every combination of kinds.
+        std::array<SlopeRule, 4> exits{};
+        int exitCount = 0;
+        for (const SlopeRule exit : p.exits)
+            if (exit != SlopeRule::None) exits[size_t(exitCount++)] = exit;
         walkLongPositions(
             mf, walkDays(p.firstBar, n),
             {p.profitStopOn ? profitStopAbove(p.profitStop) : PercentStop{},
              p.stopLossOn ? stopLossBelow(p.stopLoss) : PercentStop{}},
             [&](int t) { return ruleHolds(p.entry, slope, t); },
             [&](int t) {
-                for (SlopeRule exit : p.exits)
-                    if (ruleHolds(exit, slope, t)) return true;
+                for (int k = 0; k < exitCount; ++k)
+                    if (ruleHolds(exits[k], slope, t)) return true;
                 return false;
             });
     });
