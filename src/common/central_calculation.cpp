@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include <QFile>
-#include <atomic>
+#include <algorithm>
 #include <cmath>
 
 CentralCalculation& CentralCalculation::instance() {
@@ -41,20 +41,14 @@ void CentralCalculation::logChanged() {
     if (view_) view_->logViewChanged();
 }
 
-namespace {
-// The longest log line any message has made so far (its number taken at the widest).
-std::atomic<qsizetype> longestLogLine{0};
-} // namespace
-
 void CentralCalculation::CCMessage(const QString& RefMessageString, int16_t RefBeepOnOff,
                                    int16_t RefGiveAirOnOff) {
     ensureLogLoaded();
     // Room for a whole log of the longest lines: which messages share the log until it is emptied
     // shifts from run to run, and a run's messages then never make the text grow once each was seen.
     const qsizetype line = vb::kNumberTextSize + 4 + RefMessageString.size();
-    if (line > longestLogLine.load(std::memory_order_relaxed))
-        longestLogLine.store(line, std::memory_order_relaxed);
-    const qsizetype room = 7 + 21 * longestLogLine.load(std::memory_order_relaxed); // "Ready" and 21 lines
+    longestLogLine_ = std::max(longestLogLine_, line);
+    const qsizetype room = 7 + 21 * longestLogLine_; // "Ready" and 21 lines
     if (logText_.capacity() < room) logText_.reserve(room);
     if (RefBeepOnOff == 1) platform::beep();
     ADD(logLineCounter_, 1);

@@ -159,6 +159,8 @@ private:
     double logLineCounter_ = 0;
     double messageNumber_ = 0;
     QString logText_;
+    // The longest log line any message has made so far (its number taken at the widest).
+    qsizetype longestLogLine_ = 0;
     QString lastMessage_;
     bool logLoaded_ = false;
     double progress_ = 0;
