@@ -2,8 +2,12 @@
 #include "platform/files.h"
 #include "platform/text_encoding.h"
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -12,24 +16,51 @@ constexpr int kNonceBytes = 12;
 constexpr int kTagBytes = 16;
 const QLatin1String kMark("ENC1:");
 
-// The key of the program folder, made on first use; empty when it cannot be read or made.
-QByteArray secretKey() {
-    const QString path = secretKeyFile();
-    QFile f(path);
-    if (f.exists()) {
-        // Only a key's bytes are read: any other file is no key.
-        QByteArray key;
-        if (!readFileBytes(path, key, {kKeyBytes, "a key file"})) return {};
-        return key.size() == kKeyBytes ? key : QByteArray();
+// The key in the open file `fd`: the user's own regular file of exactly a key's bytes. A key file that
+// others may read is made the user's alone first.
+QByteArray keyOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_size != kKeyBytes)
+        return {};
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) return {};
+    QByteArray key(kKeyBytes, '\0');
+    qsizetype got = 0;
+    while (got < kKeyBytes) {
+        const ssize_t n = ::read(fd, key.data() + got, static_cast<size_t>(kKeyBytes - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return {};
+        got += n;
     }
+    return key;
+}
+
+// The key of the program folder, made on first use; empty when it cannot be read or made. The key
+// file is never reached through a link, nor taken when it is another user's: either would hand the
+// secrets to a key somebody else chose.
+QByteArray secretKey() {
+    const QByteArray path = QFile::encodeName(secretKeyFile());
+    if (const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+        QByteArray key = keyOf(fd);
+        ::close(fd);
+        return key;
+    }
+    // A link at the name (ELOOP), dangling or not, is no key and is left as it is.
+    if (errno != ENOENT) return {};
     QByteArray key(kKeyBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1) return {};
-    // Only the user may read the key: the file is made with mode 0600 before the key goes in.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {};
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(key) != kKeyBytes || !f.flush()) {
-        f.close();
-        QFile::remove(path);
+    // Only the user may read the key: the file is made new with mode 0600 before the key goes in.
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return {};
+    qsizetype written = 0;
+    while (written < kKeyBytes) {
+        const ssize_t n = ::write(fd, key.constData() + written, static_cast<size_t>(kKeyBytes - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += n;
+    }
+    if (::close(fd) != 0 || written != kKeyBytes) {
+        ::unlink(path.constData());
         return {};
     }
     return key;

@@ -2,7 +2,10 @@
 #include "platform/secret_store.h"
 #include "test_support.h"
 #include <QFile>
+#include <cstring>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 unsigned modeOf(const QString& path) {
@@ -62,6 +65,52 @@ TEST_F(SecretStoreTest, KeyFileIsTheUsersAlone) {
     // A damaged key file is not replaced behind the user's back: nothing can be sealed with it.
     writeAll(platform::secretKeyFile(), "short");
     EXPECT_EQ(platform::encryptSecret(QStringLiteral("a")), QString());
+}
+
+// Whatever stands at the key file's name and is not the user's own key file is no key: nothing is
+// sealed or opened with it, and it is left as it is.
+TEST_F(SecretStoreTest, ALinkOrAnotherUsersFileAtTheKeysNameIsNoKey) {
+    const QString sealed = platform::encryptSecret(QStringLiteral("MySecret99"));
+    const QString key = platform::secretKeyFile();
+    const QByteArray known = readAll(key);
+    ASSERT_EQ(known.size(), 32);
+    const QString elsewhere = file("chosen.key");
+    writeAll(elsewhere, known);
+    const QByteArray keyName = QFile::encodeName(key);
+    const struct Plant {
+        const char* what;
+        bool asRootOnly; // giving a file to another user takes the administrator
+        std::function<bool()> plant;
+    } plants[] = {
+        {"a link to a key file", false, [&] { return QFile::link(elsewhere, key); }},
+        {"a dangling link", false, [&] { return QFile::link(file("nothing.key"), key); }},
+        {"another user's key file", true,
+         [&] {
+             writeAll(key, known);
+             return ::chown(keyName.constData(), 65534, 65534) == 0;
+         }},
+        {"a FIFO", false, [&] { return ::mkfifo(keyName.constData(), 0600) == 0; }},
+    };
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.what);
+        ASSERT_TRUE(QFile::remove(key));
+        if (p.asRootOnly && ::geteuid() != 0) continue;
+        if (!p.plant()) {
+            ADD_FAILURE() << "could not plant it (" << strerror(errno) << ")";
+            continue;
+        }
+        EXPECT_EQ(platform::encryptSecret(QStringLiteral("x")), QString());
+        EXPECT_EQ(platform::decryptSecret(sealed), std::nullopt);
+        EXPECT_EQ(readAll(elsewhere), known);
+        EXPECT_FALSE(QFile::exists(file("nothing.key")));
+    }
+
+    // The user's own key that others could read is made the user's alone, and still opens.
+    ASSERT_TRUE(QFile::remove(key));
+    writeAll(key, known);
+    ASSERT_EQ(::chmod(keyName.constData(), 0644), 0);
+    EXPECT_EQ(platform::decryptSecret(sealed), std::optional<QString>(QStringLiteral("MySecret99")));
+    EXPECT_EQ(modeOf(key), 0600u);
 }
 
 TEST_F(SecretStoreTest, PrivateFilesAreWrittenWholeWithMode0600) {
