@@ -15,8 +15,11 @@
 #include "platform/vbtext.h"
 #include "test_support.h"
 #include "weekday_price_file.h"
+#include <QByteArrayView>
 #include <QDir>
+#include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -40,12 +43,26 @@ public:
     uint64_t beeps = 0;
 };
 
+// A picture as its form, its size and two digests of its bytes: two runs drew the same picture when
+// these match. Keeping the picture itself would share its pixels with the screen, and the next run's
+// clearing of the screen would then copy them whole.
+struct PictureDigest {
+    QImage::Format format = QImage::Format_Invalid;
+    QSize size;
+    size_t first = 0, second = 0;
+    bool operator==(const PictureDigest&) const = default;
+};
+PictureDigest digestOf(const QImage& image) {
+    const QByteArrayView bytes(image.constBits(), image.sizeInBytes());
+    return {image.format(), image.size(), qHash(bytes, 0), qHash(bytes, 0x9e3779b97f4a7c15u)};
+}
+
 // What a family's run leaves for the rest of the program to see: its status texts, its result rows,
 // the four chart screens, the ten signal arrays, the value labels, its error lines and its beeps.
 struct Seen {
     QStringList texts;
     std::vector<QStringList> rows;
-    std::vector<QImage> screens;
+    std::vector<PictureDigest> screens;
     std::vector<std::vector<uint8_t>> marks;
     QStringList labels;
     QString errors;
@@ -171,7 +188,7 @@ protected:
             seen.rows.push_back(cells);
         }
         for (const PictureBox* s : {&a.ScreenMain, &a.ScreenVolume, &a.ScreenIndicator, &a.ScreenIndicator2})
-            seen.screens.push_back(s->image());
+            seen.screens.push_back(digestOf(s->image()));
         const mainframe::SignalArrays& sa = a.signalArrays;
         for (const mainframe::SignalArray* s :
              {&sa.OpenLongBuySignal, &sa.CloseLongSellSignal, &sa.OpenShortSellSignal,
