@@ -102,11 +102,13 @@ function(pelmora_test_program target)
         return()
     endif()
     # A long program runs as SHARDS processes, each with every SHARDS-th test, so that ctest can run
-    # them side by side.
+    # them side by side. Its shards start before the short programs (the longest programs first), so
+    # that no long shard is left running alone at the end; a folder that has run its tests before
+    # orders them by the times it measured.
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
         add_test(NAME ${target}.${shard} COMMAND ${target})
-        set_tests_properties(${target}.${shard} PROPERTIES TIMEOUT 600 ENVIRONMENT
+        set_tests_properties(${target}.${shard} PROPERTIES TIMEOUT 600 COST ${ARG_SHARDS} ENVIRONMENT
             "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
 endfunction()
