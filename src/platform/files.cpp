@@ -173,8 +173,6 @@ bool isRegularFileOrAbsent(const QString& path) {
     return S_ISREG(st.st_mode);
 }
 
-namespace {
-// Writes all bytes to the open descriptor; false when any write failed.
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -187,7 +185,6 @@ bool writeAll(int fd, const QByteArray& bytes) {
     }
     return true;
 }
-} // namespace
 
 namespace {
 // Appends the lines to the file at `path` (see appendLines). With `keep`, a file appended to as it

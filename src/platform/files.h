@@ -47,6 +47,9 @@ QString fromFileBytes(const QByteArray& bytes);
 // True when nothing is at `path` or a regular file is (a link to one counts as one). A folder, a
 // FIFO or a device named as a file would block or swallow a read or write, so it is refused.
 bool isRegularFileOrAbsent(const QString& path);
+// Writes all bytes to the open descriptor, going on after a write cut short by a signal; false when
+// any write failed.
+bool writeAll(int fd, const QByteArray& bytes);
 
 // Appends `line` and CR LF in the form the file already holds (a single-byte file whose new line
 // does not fit is rewritten whole in the UTF-8 form); false when the file cannot be opened, is not a

@@ -52,14 +52,8 @@ QByteArray secretKey() {
     const int fd =
         ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return {};
-    qsizetype written = 0;
-    while (written < kKeyBytes) {
-        const ssize_t n = ::write(fd, key.constData() + written, static_cast<size_t>(kKeyBytes - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += n;
-    }
-    if (::close(fd) != 0 || written != kKeyBytes) {
+    const bool written = writeAll(fd, key);
+    if (::close(fd) != 0 || !written) {
         ::unlink(path.constData());
         return {};
     }
