@@ -284,7 +284,7 @@ void BM_GoForAllSystemParts(benchmark::State& state) {
                                                         1, kDays, ws));
         texts.push_back(evaluation::resultRowTexts("F001.csv", "BenchSystem", date, kDays,
                                                    a->OpenLongBuySignal, a->CloseLongSellSignal));
-        endValues.push_back(evaluation::equityEndValue(ws, kDays));
+        endValues.push_back(evaluation::equityEndValue(ws));
         trades += stats.back().TradeCounter;
     }
     FlexGrid pool = resultGrid();

@@ -70,7 +70,7 @@ int lastDay(double to) {
 
 // The sample standard deviation of n values from their sums, as the deviation routine works it out
 // of a workspace series' elements 1..n against the series of zeros (taking 0 from a value leaves it
-// as it is): more values than the series holds fail, fewer than two leave the result.
+// as it is): more values than the series of zeros holds fail, fewer than two leave the result.
 bool deviationOfSums(int n, double sum, double sumOfSquares, double& result) {
     if (n >= 1 && n > BacktestWorkspace::kSize - 1) return false;
     const double count = static_cast<double>(n);
@@ -111,7 +111,7 @@ BacktestInput backtestInput(const mainframe::MainframeVariables& settings, std::
 
 BacktestWorkspace::BacktestWorkspace()
     : equity(kSize), equityStretchStarts(kSize), equityStretchValues(kSize), tradePercents(kSize),
-      inPositionReturns(kSize), zeros(kSize) {}
+      inPositionReturns(kSize + 1), zeros(kSize) {}
 
 ExecuteMarks::ExecuteMarks(const mainframe::SignalArray& OpenExecute,
                            const mainframe::SignalArray& CloseExecute)
@@ -420,8 +420,9 @@ public:
     }
     // After the range's last stretch: the rest written and the series' extent left in `ws`.
     void finish(BacktestWorkspace& ws);
-    // The series' high over the range less its value at ToBar, once finished.
-    double highestLessEnd(const BacktestWorkspace& ws, double ToBar) const;
+    // Once finished: the series' high over the range, and its value at ToBar.
+    double highest() const;
+    double end(const BacktestWorkspace& ws, double ToBar) const;
 
 private:
     struct Stretch {
@@ -517,13 +518,17 @@ void EquityStretches::finish(BacktestWorkspace& ws) {
     ws.equityDaysWritten = daysWritten_ || !kept_;
 }
 
-double EquityStretches::highestLessEnd(const BacktestWorkspace& ws, double ToBar) const {
-    if (kept_) return highestRounded_ - (daysWritten_ ? equityEndValue(ws, ToBar) : equityAt(ws, ToBar));
+double EquityStretches::highest() const {
+    if (kept_) return highestRounded_;
     // The search takes only a value above its start (never NaN; -infinity when no day passed).
     double highest = series::kHighestSearchStart;
     const double roundedHigh = vb::roundHalfEven(highestSum_, 2);
     if (roundedHigh > highest) highest = roundedHigh;
-    return highest - vb::roundHalfEven(endSum_, 2);
+    return highest;
+}
+
+double EquityStretches::end(const BacktestWorkspace& ws, double ToBar) const {
+    return kept_ ? equityAt(ws, ToBar) : vb::roundHalfEven(endSum_, 2);
 }
 
 // The days of a range that hold an open or a close mark, handed out in order. They are found 64 at
@@ -681,7 +686,8 @@ fastBacktest(const BacktestInput& input, const mainframe::SignalArray& OpenExecu
     equity.finish(ws);
     ws.inPositionDays = held.days();
     if (!held.deviation(stats.HighestLongPositionSTD)) ++ws.deviationFailures;
-    stats.DiffBTHighestCumGainLossProcentToEndValue = equity.highestLessEnd(ws, ToBar);
+    ws.equityEnd = equity.end(ws, ToBar);
+    stats.DiffBTHighestCumGainLossProcentToEndValue = equity.highest() - ws.equityEnd;
     performanceRatios(stats, input.PeriodenCounter, ws, [&](double& result) {
         return trades.deviation(static_cast<int>(stats.TradeCounter), result);
     });
@@ -806,7 +812,8 @@ void plainInPositionReturns(const BacktestInput& input, const ExecuteMarks& mark
     double highest = 0;
     int at = 0;
     series::highestLowestValueSearch(highest, at, range.from, range.to, ws.equity, -1);
-    stats.DiffBTHighestCumGainLossProcentToEndValue = highest - equityEndValue(ws, ToBar);
+    ws.equityEnd = equityAt(ws, ToBar);
+    stats.DiffBTHighestCumGainLossProcentToEndValue = highest - ws.equityEnd;
     TradingSystemPerformanceRatios(stats, input.PeriodenCounter, ws);
     return stats;
 }
@@ -862,10 +869,8 @@ double equityAt(const BacktestWorkspace& ws, double day) {
     return stretchValueAt(ws, at);
 }
 
-double equityEndValue(const BacktestWorkspace& ws, double ToBar) {
-    const int to = lastDay(ToBar);
-    if (to < 0 || to >= BacktestWorkspace::kSize) return 0;
-    return ws.equity[static_cast<size_t>(to)];
+double equityEndValue(const BacktestWorkspace& ws) {
+    return ws.equityEnd;
 }
 
 namespace {

@@ -117,12 +117,16 @@ public:
     bool equityDaysWritten = true;
     // The percent of trade k at index k.
     mainframe::ZeroPagedSeries tradePercents;
-    // One value per day spent in a position, numbered from 1.
+    // One value per day spent in a position, numbered from 1: room for every day of a range, all
+    // kSize of them held.
     mainframe::ZeroPagedSeries inPositionReturns;
     // Stays 0: the second series of the deviation.
     mainframe::ZeroPagedSeries zeros;
     // Days counted by the in-position pass.
     int inPositionDays = 0;
+    // The equity at the last back test's end day (its ToBar), whatever that back test left of the
+    // series.
+    double equityEnd = 0;
     // Standard deviations that could not be computed (reported as the deviation routine does).
     int deviationFailures = 0;
     // Ratios left as they were because their divisor was 0 (logged as the division service does).
@@ -204,8 +208,9 @@ double equityValue(double sum);
 // can: the back test rounds the values of the stretches it has passed so, a batch at a time.
 void equityValues(std::span<const double> sums, std::span<double> values);
 
-// The equity value at the range's last day (0 when the range is empty).
-double equityEndValue(const BacktestWorkspace& ws, double ToBar);
+// The equity value at the last back test's end day (0 when its range is empty), taken when that
+// back test ran: the same whether it kept the series, its stretches or its figures only.
+double equityEndValue(const BacktestWorkspace& ws);
 
 // Days 0..equityDays - 1 of the equity series written from its stretches, where the back test left
 // the stretches only; the series then holds what a back test keeping it would have written there.

@@ -818,6 +818,72 @@ TEST(BackTest, StretchesOnlyGiveTheKeptSeriesWhenItsDaysAreRead) {
     }
 }
 
+// The end value is the one of the last back test, whatever that back test kept of its series: a
+// quiet run after a busy one on the same workspace ends at 0, and a busy one ends where its kept
+// series ends (the busy series ends on 9.98 - 5.02).
+TEST(BackTest, TheEndValueIsTheLastBackTestsWhateverItKeptOfTheSeries) {
+    using evaluation::EquitySeries;
+    const MarkedSeries busy = winLossAndOpen();
+    const MarkedSeries quiet(20);
+    const struct {
+        evaluation::BacktestForm form;
+        EquitySeries equity;
+    } cases[] = {{evaluation::BacktestForm::Fast, EquitySeries::Kept},
+                 {evaluation::BacktestForm::Fast, EquitySeries::Stretches},
+                 {evaluation::BacktestForm::Fast, EquitySeries::FiguresOnly},
+                 {evaluation::BacktestForm::Plain, EquitySeries::Stretches}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.form) * 10 + static_cast<int>(c.equity));
+        for (const bool busyFirst : {true, false}) {
+            const MarkedSeries& first = busyFirst ? busy : quiet;
+            const MarkedSeries& last = busyFirst ? quiet : busy;
+            BacktestWorkspace ws;
+            backtestIn(c.form, first.input(), first.arrays->OpenLongBuyExecute,
+                       first.arrays->CloseLongSellExecute, 1, first.periods, ws, EquitySeries::Kept);
+            const BacktestStatistics r =
+                backtestIn(c.form, last.input(), last.arrays->OpenLongBuyExecute,
+                           last.arrays->CloseLongSellExecute, 1, last.periods, ws, c.equity);
+            const double want = busyFirst ? 0 : vb::roundHalfEven(kWinPercent + kLossPercent, 2);
+            EXPECT_EQ(evaluation::equityEndValue(ws), want) << busyFirst;
+            EXPECT_EQ(r.DiffBTHighestCumGainLossProcentToEndValue, busyFirst ? 0 : 9.98 - want) << busyFirst;
+            if (c.equity == EquitySeries::FiguresOnly) continue;
+            evaluation::writeEquityDays(ws);
+            EXPECT_EQ(evaluation::equityEndValue(ws), ws.equity[static_cast<size_t>(last.periods)]);
+        }
+    }
+}
+
+// Every day a range can hold is held, from day 0 to the workspace's last: each return is written
+// inside the series, the last as the first, in both forms.
+TEST(BackTest, AWholeWorkspaceOfHeldDaysStaysInsideTheReturnsSeries) {
+    constexpr int kDays = BacktestWorkspace::kSize; // days 0 .. kSize - 1
+    const auto n = static_cast<size_t>(kDays);
+    std::vector<double> date(n, 1), open(n), high(n), close(n, 50);
+    for (size_t d = 0; d < n; ++d) {
+        open[d] = 40 + static_cast<double>(d % 7);
+        high[d] = open[d] + static_cast<double>(d % 5) * 0.37;
+    }
+    evaluation::BacktestInput in;
+    in.DatumK = date;
+    in.OpenK = open;
+    in.HighK = high;
+    in.CloseK = close;
+    in.PeriodenCounter = kDays - 1;
+    auto arrays = std::make_unique<mainframe::SignalArrays>();
+    arrays->OpenLongBuyExecute.set(0);
+    for (const auto form : {evaluation::BacktestForm::Fast, evaluation::BacktestForm::Plain}) {
+        SCOPED_TRACE(form == evaluation::BacktestForm::Fast ? "fast" : "plain");
+        auto ws = std::make_unique<BacktestWorkspace>();
+        backtestIn(form, in, arrays->OpenLongBuyExecute, arrays->CloseLongSellExecute, 0, kDays - 1, *ws);
+        ASSERT_EQ(ws->inPositionDays, kDays);
+        ASSERT_LT(static_cast<size_t>(ws->inPositionDays), ws->inPositionReturns.size());
+        EXPECT_EQ(ws->inPositionReturns[1], (high[0] - open[0]) / (open[0] / 100));
+        EXPECT_EQ(ws->inPositionReturns[n], (high[n - 1] - open[0]) / (open[0] / 100));
+        // More returns than the series of zeros holds: the deviation fails, as the routine's would.
+        EXPECT_EQ(ws->deviationFailures, 1);
+    }
+}
+
 // Sums for the equity's rounding: halves and near halves, signs of zero, tiny and huge ones, the
 // 2^52 hundredths' edge, NaN and the infinities, and drawn ones around halves of a hundredth.
 std::vector<double> equityRoundingSums() {
