@@ -291,9 +291,10 @@ void ConverterEngine::ConvertOneFile(const QString& inputPath, const QString& ou
         return;
     }
     if (const int empty = firstEmptyTickerOrInterval(store, settings); empty != 0) {
-        services.errorBeep();
-        showStatus(QStringLiteral("Data Error. Empty Ticker Or Interval In Record") + vb::str(empty) +
-                   QStringLiteral(", Abort convertion process for this file ") + name);
+        refuse(status,
+               QStringLiteral("Data Error. Empty Ticker Or Interval In Record") + vb::str(empty) +
+                   QStringLiteral(", Abort convertion process for this file ") + name,
+               services.ErrorBeepOnOff);
         store.clear();
         return;
     }

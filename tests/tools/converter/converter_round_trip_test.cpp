@@ -1,5 +1,6 @@
 // What the converter writes is what a price-file reader reads back: a ticker or interval that no
 // price-file field can carry is a data error, and the single file is replaced only at the end.
+#include "beep_watch.h"
 #include "converter_fixture.h"
 #include "hostile_texts.h"
 #include "platform/files.h"
@@ -111,6 +112,25 @@ TEST_F(ConverterRoundTripTest, AnEmptyTickerOrIntervalIsADataErrorOfItsRecord) {
     put("AAA.csv", "ABC,,20050301,10,11,9,10.5,1000,0\r\n");
     convert();
     EXPECT_EQ(filesIn(out), QStringList{"AAA.csv"});
+}
+
+// The data error is a refusal like the converter's others: its text is on the status line when
+// its one beep sounds, and without the error beep switch no beep comes while it is shown (the run's
+// other steps beep as they do).
+TEST_F(ConverterRoundTripTest, AnEmptyTickerOrIntervalIsShownBeforeItsOneBeep) {
+    const QString text =
+        "Data Error. Empty Ticker Or Interval In Record 2, Abort convertion process for this file AAA";
+    put("AAA.csv", "ABC,D,20050301,10,11,9,10.5,1000,0\r\n,D,20050302,10,11,9,10.5,1000,0\r\n");
+    for (const int16_t beepSwitch : {1, 0}) {
+        SCOPED_TRACE(beepSwitch);
+        services.ErrorBeepOnOff = beepSwitch;
+        status.clear();
+        BeepWatch watch([this] { return status.isEmpty() ? QString() : status.last(); });
+        convert();
+        EXPECT_TRUE(filesIn(out).isEmpty());
+        EXPECT_EQ(statusWith(text).size(), 1);
+        EXPECT_EQ(watch.seen.count(text), beepSwitch);
+    }
 }
 
 TEST_F(ConverterRoundTripTest, ALinkAtAnOutputFileIsReplacedAndWhatItNamesKept) {
