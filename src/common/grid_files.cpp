@@ -34,6 +34,39 @@ QString delimiterFromWord(const QString& word) {
     return word;
 }
 
+GridFileItems readGridFileItems(FlexGrid& grid, const QByteArray& bytes, int rowStep) {
+    GridFileItems left;
+    grid.beginUpdate();
+    grid.clear();
+    grid.setRows(rowStep);
+    int row = 0, col = 0, rowEnds = 0;
+    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    std::string_view item;
+    while (reader.next(item)) {
+        if (item == "<CR>") {
+            col = 0;
+            ++row;
+            ++rowEnds;
+            if (rowEnds == kMaxGridFileRows) {
+                // Whatever follows is cut off; the caller says so.
+                left.cut = reader.next(item);
+                break;
+            }
+            if (row >= grid.rows()) grid.setRows(grid.rows() + rowStep);
+            continue;
+        }
+        // The grid keeps its columns: an item beyond the last one has no cell to go to.
+        if (grid.contains(row, col))
+            GridCellWriter(grid, row, col, reader.text(item), 0, 7);
+        else
+            ++left.dropped;
+        ++col;
+    }
+    if (rowEnds > 0) grid.setRows(rowEnds);
+    grid.endUpdate();
+    return left;
+}
+
 void CentralCalculation::GridPositioner(FlexGrid& RefNameOfGrid, int RefRowY, int RefColX,
                                         const QString& RefValueToEnter, int RefCellForeColor,
                                         int RefCellBackColor) {
@@ -92,40 +125,12 @@ void CentralCalculation::LoadFileDataToGridCalculation(FlexGrid& RefGrid, const 
         return;
     }
 
-    RefGrid.beginUpdate();
-    RefGrid.clear();
-    RefGrid.setRows(1);
-    int row = 0, col = 0, rowEnds = 0;
-    double dropped = 0;
-    bool cut = false;
-    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    std::string_view item;
-    while (reader.next(item)) {
-        if (item == "<CR>") {
-            col = 0;
-            ++row;
-            ++rowEnds;
-            if (rowEnds == kMaxGridFileRows) {
-                cut = reader.next(item);
-                break;
-            }
-            RefGrid.setRows(RefGrid.rows() + 1);
-            continue;
-        }
-        // The grid keeps its columns: an item beyond the last one has no cell to go to.
-        if (RefGrid.contains(row, col))
-            GridPositioner(RefGrid, row, col, reader.text(item), 0, 7);
-        else
-            ++dropped;
-        ++col;
-    }
-    if (rowEnds > 0) RefGrid.setRows(rowEnds);
-    RefGrid.endUpdate();
-    if (cut)
+    const GridFileItems left = readGridFileItems(RefGrid, bytes, 1);
+    if (left.cut)
         logWithBeep("Import data to grid. The file holds more than" + vb::str(kMaxGridFileRows) +
                     " rows; rows after row" + vb::str(kMaxGridFileRows) + " not imported");
-    if (dropped > 0)
+    if (left.dropped > 0)
         logWithBeep("Import data to grid. Items outside the grid's columns not imported :" +
-                    vb::str(dropped));
+                    vb::str(static_cast<double>(left.dropped)));
     logLine(QStringLiteral("Import data to grid, completed"));
 }

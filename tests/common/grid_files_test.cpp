@@ -163,6 +163,39 @@ TEST_F(GridFilesTest, ItemsBeyondTheGridAreDroppedAndReported) {
     EXPECT_EQ(g.text(0, 2), "3");
 }
 
+// The item loop both grid imports share: the rows a step at a time while the file's rows come,
+// then one row per row end read; what falls outside the columns counted, the grid's columns kept.
+TEST(GridFileItems, RowsGrowByTheStepAndEndAtTheRowEndsRead) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int rowStep;
+        int rows;
+        int64_t dropped;
+        const char* lastCell; // the text of the last row's first cell
+    } cases[] = {
+        {"rows one at a time", "a,b,c,d,<CR>\r\ne,<CR>\r\nf,g,<CR>\r\n", 1, 3, 1, "f"},
+        {"rows twelve at a time", "a,b,c,d,<CR>\r\ne,<CR>\r\nf,g,<CR>\r\n", 12, 3, 1, "f"},
+        {"past the first twelve rows", QByteArray("x,<CR>\r\n").repeated(13) + "y,z,q,r,s,<CR>\r\n", 12, 14,
+         2, "y"},
+        {"no row end: the first rows", "1\r\n2\r\n3\r\n4\r\n", 12, 12, 1, ""},
+        {"an empty file", "", 1, 1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlexGrid g(30, 3);
+        g.setText(0, 0, "stale");
+        const GridFileItems left = readGridFileItems(g, c.bytes, c.rowStep);
+        EXPECT_EQ(g.rows(), c.rows);
+        EXPECT_EQ(g.cols(), 3);
+        EXPECT_EQ(left.dropped, c.dropped);
+        EXPECT_FALSE(left.cut);
+        EXPECT_EQ(g.text(c.rows - 1, 0), c.lastCell);
+        EXPECT_EQ(g.text(0, 0), c.bytes.isEmpty() ? "" : QString::fromLatin1(c.bytes.left(1)));
+        EXPECT_EQ(g.backColor(0, 0), c.bytes.isEmpty() ? g.backColor(0, 1) : 7);
+    }
+}
+
 TEST(GridCellWriter, WritesColoursThenTextAndMovesTheCurrentCell) {
     FlexGrid g(3, 3);
     GridCellWriter(g, 2, 1, "x", 12, 10);

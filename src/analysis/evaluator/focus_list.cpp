@@ -2,7 +2,6 @@
 #include "common/central_calculation.h"
 #include "common/grid_files.h"
 #include "common/refusal.h"
-#include "common/sequential_input.h"
 #include "platform/files.h"
 #include "platform/flex_grid.h"
 #include "platform/system.h"
@@ -78,44 +77,18 @@ bool importFocusList(FlexGrid& grid, const QString& fileName, const Reporting& r
         return false;
     }
 
-    grid.beginUpdate();
-    grid.clear();
-    grid.setRows(kRowStep);
-    int row = 0, col = 0, rowEnds = 0, dropped = 0;
-    bool cut = false;
-    SequentialItemReader reader(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    std::string_view item;
-    while (reader.next(item)) {
-        if (item == "<CR>") {
-            col = 0;
-            ++row;
-            ++rowEnds;
-            if (rowEnds == kMaxGridFileRows) {
-                // The rows a grid takes; whatever follows is cut off, and the message says so.
-                cut = reader.next(item);
-                break;
-            }
-            if (row >= grid.rows()) grid.setRows(grid.rows() + kRowStep);
-            continue;
-        }
-        if (grid.contains(row, col))
-            GridCellWriter(grid, row, col, reader.text(item), 0, 7);
-        else
-            ++dropped;
-        ++col;
-    }
-    if (rowEnds > 0) grid.setRows(rowEnds);
-    grid.endUpdate();
-    if (!cut && dropped == 0) {
+    const GridFileItems left = readGridFileItems(grid, bytes, kRowStep);
+    if (!left.cut && left.dropped == 0) {
         report.message(QStringLiteral("Importing data, completed"));
         return true;
     }
-    QString text = cut ? "Importing data, cut off. The file holds more than" + vb::str(kMaxGridFileRows) +
+    QString text = left.cut
+                       ? "Importing data, cut off. The file holds more than" + vb::str(kMaxGridFileRows) +
                              " rows; rows after row" + vb::str(kMaxGridFileRows) + " not imported"
                        : QStringLiteral("Importing data, completed");
-    if (dropped > 0)
+    if (left.dropped > 0)
         text += ". Items beyond the list's " + vb::cstr(grid.cols()) +
-                " columns not imported :" + vb::str(dropped);
+                " columns not imported :" + vb::str(static_cast<double>(left.dropped));
     report.message(text);
     platform::beep();
     return true;
