@@ -123,8 +123,8 @@ function(pelmora_benchmark target source)
 endfunction()
 
 # The files of src/ that set an instruction set or compiler options of their own (a target
-# attribute, a GCC pragma, an unfused-arithmetic region, or the wide-form helper whose template is
-# compiled for AVX2 in the file that uses it), compiled once more each on its own by the
+# attribute, a GCC pragma, an unfused-arithmetic region, or the vector-form helper whose AVX2
+# template is compiled in the file that uses it), compiled once more each on its own by the
 # target pelmora_compile_alone: in a batched build, a file that compiles only with the settings an
 # earlier file of its batch left behind fails here. Not part of the default build; scripts/test
 # builds it. The list is taken, and each such file checked for a setting it leaves on at its end,
@@ -134,7 +134,7 @@ function(pelmora_compile_alone_check)
     set(alone)
     foreach(file ${candidates})
         file(STRINGS ${file} settings LIMIT_COUNT 1
-             REGEX "gnu::target|__attribute__ *\\(\\(target|#pragma GCC|PELMORA_UNFUSED_ARITHMETIC_BEGIN|families/common/wide_vectors.h")
+             REGEX "gnu::target|__attribute__ *\\(\\(target|#pragma GCC|PELMORA_UNFUSED_ARITHMETIC_BEGIN|analysis/run/vector_forms.h")
         if(NOT settings)
             continue()
         endif()

@@ -4,14 +4,11 @@
 #include "platform/unfused_arithmetic.h"
 // Up to the end of this file, every multiply and add rounds on its own.
 PELMORA_UNFUSED_ARITHMETIC_BEGIN
+#include "analysis/run/vector_forms.h"
 #include <algorithm>
+#include <immintrin.h>
 #include <limits>
 #include <vector>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define LINE_RASTER_X86 1
-#endif
 
 namespace {
 
@@ -33,7 +30,6 @@ bool fastPixels(const double* u, double* out, std::size_t n, double origin, doub
     return left;
 }
 
-#ifdef LINE_RASTER_X86
 // Whole blocks of four points, each placed exactly: where a block holds a point the product cannot
 // decide, the block's quotients are taken as well (a vector division rounds each lane as the plain
 // one does). Returns how many points it placed.
@@ -67,14 +63,17 @@ bool fastPixels(const double* u, double* out, std::size_t n, double origin, doub
     }
     return i;
 }
-#endif
+// The portable form places no block: every point is left to the product and the division below.
+std::size_t exactPixelsPortable(const double*, double*, std::size_t, double, double, double, double) {
+    return 0;
+}
 
+// The vector form follows the series routines' version, so that tests selecting the portable one see
+// the portable form give the same pixels. One load: asked once per line.
 void placePixels(const double* u, double* out, std::size_t n, double origin, double pixels, double scale,
                  double inverse) {
-    std::size_t done = 0;
-#ifdef LINE_RASTER_X86
-    if (LineRaster::vectorForm()) done = exactPixelsAvx2(u, out, n, origin, pixels, scale, inverse);
-#endif
+    const std::size_t done = series::inVectorForm<&exactPixelsPortable, &exactPixelsAvx2>(
+        series::activeKernelVersion(), u, out, n, origin, pixels, scale, inverse);
     if (!fastPixels(u + done, out + done, n - done, origin, pixels, inverse)) return;
     for (std::size_t i = done; i < n; ++i)
         if (std::isnan(out[i])) out[i] = std::floor((u[i] - origin) * pixels / scale);
@@ -115,14 +114,6 @@ LineRaster::~LineRaster() {
     box_.setCurrentX(lastX_);
     box_.setCurrentY(lastY_);
     box_.pixelsChanged();
-}
-
-bool LineRaster::vectorForm() {
-#ifdef LINE_RASTER_X86
-    return series::activeKernelVersion() >= series::KernelVersion::Avx2;
-#else
-    return false;
-#endif
 }
 
 void LineRaster::pixelColumns(const double* xs, double* columns, std::size_t n) const {
@@ -181,7 +172,7 @@ constexpr double kMostMappedColumns = 1 << 16;
 std::size_t LineRaster::columnEnds(double x0, int64_t first, int64_t last, double column, int64_t* ends,
                                    double* columns, std::size_t most, double& nextColumn) const {
     ColumnMap& m = columnMap;
-    const bool vector = vectorForm();
+    const bool vector = series::avx2OrWider(series::activeKernelVersion());
     const bool sameScale = m.valid && sameBits(m.x0, x0) && sameBits(m.left, left_) &&
                            sameBits(m.scaleWidth, scaleWidth_) && m.width == width_ && m.vector == vector;
     if (!sameScale || first < m.from || last > m.to) {

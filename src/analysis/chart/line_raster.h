@@ -76,10 +76,6 @@ public:
     // columns found are kept (per thread) for the next lines over the same points on the same scale.
     std::size_t columnEnds(double x0, int64_t first, int64_t last, double column, int64_t* ends,
                            double* columns, std::size_t most, double& nextColumn) const;
-    // Whether pixelColumns and pixelRows use their vector form (AVX2): while the series routines run
-    // a vector version, so that tests selecting the portable one see the portable form give the same
-    // pixels. The painters' other vector loops follow it too. One load: asked once per line.
-    static bool vectorForm();
     // A line between two pixels placed above; (x2, y2) is its end in user units. Only while direct().
     void linePixels(double a, double b, double c, double d, int qbIndex, double x2, double y2) {
         span(a, b, c, d, colourOf(qbIndex));

@@ -2,14 +2,12 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cmath>
-
-#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#endif
 
 namespace {
 
@@ -29,7 +27,6 @@ void movePercentsPlain(const double* open, const double* high, const double* low
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void movePercentsAvx2(const double* open, const double* high, const double* low,
                                               double* rise, double* fall, int from, int to) {
     const __m256d hundred = _mm256_set1_pd(100), zero = _mm256_setzero_pd();
@@ -45,15 +42,11 @@ void movePercentsPlain(const double* open, const double* high, const double* low
     }
     movePercentsPlain(open, high, low, rise, fall, i, to);
 }
-#endif
 
 void movePercents(const double* open, const double* high, const double* low, double* rise, double* fall,
                   int from, int to) {
-#if defined(__x86_64__) || defined(__i386__)
-    if (series::activeKernelVersion() >= series::KernelVersion::Avx2)
-        return movePercentsAvx2(open, high, low, rise, fall, from, to);
-#endif
-    movePercentsPlain(open, high, low, rise, fall, from, to);
+    series::inVectorForm<&movePercentsPlain, &movePercentsAvx2>(series::activeKernelVersion(), open, high,
+                                                                low, rise, fall, from, to);
 }
 
 PaintMultiLineArgs overlayLine(QuintaroAnalysis& mf, double scaleWidth, int colour) {

@@ -3,6 +3,7 @@
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include "platform/picture_box.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
@@ -11,13 +12,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <immintrin.h>
 #include <limits>
 #include <vector>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define SERIES_PAINTER_X86 1
-#endif
 
 namespace {
 
@@ -327,7 +324,6 @@ bool finiteExtremesPortable(const double* values, int64_t n, double& least, doub
     return finite;
 }
 
-#ifdef SERIES_PAINTER_X86
 // Four lanes of a running search: each lane's least and greatest value and whether all its values
 // were numbers. Where they all were, an infinity among them is the lane's least or greatest value,
 // so one look at those at the end tells whether all were finite.
@@ -389,9 +385,7 @@ struct ExtremesChain {
     greatest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
     return true;
 }
-#endif
 
-#ifdef SERIES_PAINTER_X86
 // The same with the processor's widest vectors, for at least eight values: eight at a time, the last
 // eight taken where fewer are left. A scale searched over a whole chart takes half the steps of the
 // four-wide form; which extreme a zero comes out as is left to the scale, as there.
@@ -453,32 +447,26 @@ struct ExtremesChain {
     return true;
 }
 #pragma GCC diagnostic pop
-#endif
 
-#ifdef SERIES_PAINTER_X86
 // finiteExtremesAvx2 for the columns k = 0..n-1 of points t..ends[k] (each column starting after the
 // one before), in one loop: the same operations column by column, without a call and its stores
-// per column. Columns of fewer than four points are left to the portable form, as finiteExtremes
-// leaves them.
+// per column. Columns of fewer than four points are left to the portable form.
 [[gnu::target("avx2")]] void columnExtremesAvx2(const double* v, int64_t t, const int64_t* ends, int n,
                                                 double* lows, double* highs, bool* finite);
-#endif
 
-// `vector`: LineRaster::vectorForm(), asked once per line; `wide`: the widest vectors too (the
-// scale's search, where the series routines run their eight-wide version).
-bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest, bool vector,
-                    bool wide = false) {
-#ifdef SERIES_PAINTER_X86
-    if (n >= 8 && vector && wide) return finiteExtremesAvx512(values, n, least, greatest);
-    if (n >= 4 && vector) return finiteExtremesAvx2(values, n, least, greatest);
-#else
-    (void)vector;
-    (void)wide;
-#endif
+// The scale's search, in the form of `version` (read once per line): the AVX-512 form takes eight
+// values or more, the AVX2 form four or more.
+bool finiteExtremes(const double* values, int64_t n, double& least, double& greatest,
+                    series::KernelVersion version) {
+    if (n >= 8)
+        return series::inVectorForm<&finiteExtremesPortable, &finiteExtremesAvx2, &finiteExtremesAvx512>(
+            version, values, n, least, greatest);
+    if (n >= 4)
+        return series::inVectorForm<&finiteExtremesPortable, &finiteExtremesAvx2>(version, values, n, least,
+                                                                                  greatest);
     return finiteExtremesPortable(values, n, least, greatest);
 }
 
-#ifdef SERIES_PAINTER_X86
 void columnExtremesAvx2(const double* v, int64_t t, const int64_t* ends, int n, double* lows, double* highs,
                         bool* finite) {
     for (int k = 0; k < n; ++k) {
@@ -506,20 +494,13 @@ void columnExtremesAvx2(const double* v, int64_t t, const int64_t* ends, int n, 
         highs[k] = _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(highPairs, highPairs), highPairs));
     }
 }
-#endif
 
 // The least and greatest value of each column k = 0..n-1 of points t..ends[k] (each column starting
-// after the one before) and whether all its values are finite numbers, as finiteExtremes gives them.
-void columnExtremes(const double* v, int64_t t, const int64_t* ends, int n, double* lows, double* highs,
-                    bool* finite, bool vector) {
-#ifdef SERIES_PAINTER_X86
-    if (vector) {
-        columnExtremesAvx2(v, t, ends, n, lows, highs, finite);
-        return;
-    }
-#endif
+// after the one before) and whether all its values are finite numbers, column by column.
+void columnExtremesPortable(const double* v, int64_t t, const int64_t* ends, int n, double* lows,
+                            double* highs, bool* finite) {
     for (int k = 0; k < n; ++k) {
-        finite[k] = finiteExtremes(v + t, ends[k] - t + 1, lows[k], highs[k], vector);
+        finite[k] = finiteExtremesPortable(v + t, ends[k] - t + 1, lows[k], highs[k]);
         t = ends[k] + 1;
     }
 }
@@ -550,7 +531,7 @@ int64_t paintSeriesColumns(LineRaster& raster, const PaintMultiLineArgs& a, cons
     }
     const int colour = a.RefColorNumber;
     ColumnRuns runs(raster, colour);
-    const bool vector = LineRaster::vectorForm();
+    const series::KernelVersion version = series::activeKernelVersion();
     // The columns a batch at a time: each column's points begin..end, and the heights of its first
     // and last point and of its least and greatest value, placed together.
     constexpr int kBatch = 256;
@@ -573,7 +554,8 @@ int64_t paintSeriesColumns(LineRaster& raster, const PaintMultiLineArgs& a, cons
     while (t <= stop) {
         const auto n =
             static_cast<int>(raster.columnEnds(x0, t, stop, column, ends, columnOf, kBatch, column));
-        columnExtremes(v, t, ends, n, lows, highs, finite, vector);
+        series::inVectorForm<&columnExtremesPortable, &columnExtremesAvx2>(version, v, t, ends, n, lows,
+                                                                           highs, finite);
         for (int k = 0; k < n; ++k) {
             const int64_t end = ends[k];
             columns[k] = {t, end, columnOf[k], finite[k]};
@@ -910,8 +892,7 @@ bool paintScale(const PaintMultiLineArgs& a, ChartScaling& scale) {
         // tell apart: an extreme of 0 is the range's first zero.
         const double* values = a.RefScaleArray.data();
         double least = 0, greatest = 0;
-        if (f <= t && finiteExtremes(values + f, t - f + 1, least, greatest, LineRaster::vectorForm(),
-                                     series::activeKernelVersion() == series::KernelVersion::Avx512)) {
+        if (f <= t && finiteExtremes(values + f, t - f + 1, least, greatest, series::activeKernelVersion())) {
             if (least == 0 || greatest == 0) {
                 const double zero = *std::find(values + f, values + t + 1, 0.0);
                 if (least == 0) least = zero;

@@ -3,19 +3,16 @@
 #include "analysis/chart/series_painter.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define SIGNAL_MARKERS_X86 1
-#endif
 
 using mainframe::SignalArray;
 using mainframe::SignalArrays;
@@ -217,7 +214,6 @@ int markedDaysPortable(const uint8_t* codes, int from, int stop, SignalArray::Co
     return n;
 }
 
-#ifdef SIGNAL_MARKERS_X86
 // The places of the set bits of every byte value, packed a byte each (unused places 0): the marked
 // days of eight codes are stored at once, without a branch per mark, as marks fall at random.
 struct BitPlaces {
@@ -254,15 +250,10 @@ constexpr BitPlaces kBitPlaces;
     }
     return n + markedDaysPortable(codes, i, stop, code, days + n);
 }
-#endif
 
-int markedDays(const uint8_t* codes, int from, int stop, SignalArray::Code code, int* days, bool vector) {
-#ifdef SIGNAL_MARKERS_X86
-    if (vector) return markedDaysAvx2(codes, from, stop, code, days);
-#else
-    (void)vector;
-#endif
-    return markedDaysPortable(codes, from, stop, code, days);
+int markedDays(const uint8_t* codes, int from, int stop, SignalArray::Code code, int* days,
+               series::KernelVersion version) {
+    return series::inVectorForm<&markedDaysPortable, &markedDaysAvx2>(version, codes, from, stop, code, days);
 }
 
 // The kind's glyph at every marked bar. Every line is a level line of the series painter on one
@@ -300,7 +291,7 @@ void drawMarkers(QuintaroAnalysis& mf, PictureBox& screen, double fromBar, doubl
     const std::span<const int> glyphs(
         scratch.glyphs.data(),
         static_cast<std::size_t>(
-            markedDays(codes, bars.from, stop, code, scratch.glyphs.data(), LineRaster::vectorForm())));
+            markedDays(codes, bars.from, stop, code, scratch.glyphs.data(), series::activeKernelVersion())));
     if (glyphs.empty()) return;
     if (!known.found) {
         known.found = true;
@@ -343,7 +334,6 @@ int stretchStartsPortable(const double* s, int first, int to, int* starts) {
     return n;
 }
 
-#ifdef SIGNAL_MARKERS_X86
 // The bits of the four bars from `at` on. A function of its own, not a lambda: a lambda does not
 // take the instruction set of the function it is written in.
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i barBits(const double* s, int at) {
@@ -376,15 +366,9 @@ int stretchStartsPortable(const double* s, int first, int to, int* starts) {
     }
     return n;
 }
-#endif
 
-int stretchStarts(const double* s, int first, int to, int* starts, bool vector) {
-#ifdef SIGNAL_MARKERS_X86
-    if (vector) return stretchStartsAvx2(s, first, to, starts);
-#else
-    (void)vector;
-#endif
-    return stretchStartsPortable(s, first, to, starts);
+int stretchStarts(const double* s, int first, int to, int* starts, series::KernelVersion version) {
+    return series::inVectorForm<&stretchStartsPortable, &stretchStartsAvx2>(version, s, first, to, starts);
 }
 
 // The painter's scale of a step line whose scale series is its own series over bars inside the
@@ -480,7 +464,7 @@ bool stepLineStretches(const PaintMultiLineArgs& a, PointScratch& scratch) {
     const auto room = static_cast<std::size_t>(to - from + 2 + kMarkedDaysSlack);
     if (starts.size() < room) starts.resize(room);
     const auto n = static_cast<std::size_t>(
-        stretchStarts(s.data(), from - 1, to, starts.data(), LineRaster::vectorForm()));
+        stretchStarts(s.data(), from - 1, to, starts.data(), series::activeKernelVersion()));
     std::vector<double>& xs = scratch.xs;
     std::vector<double>& ys = scratch.ys;
     xs.resize(2 * n);
@@ -707,7 +691,7 @@ struct SideGlyphs {
 void drawSide(LineRaster& raster, const SideGlyphs& s, const double* price,
               const std::array<const uint8_t*, 4>& codes) {
     thread_local PointScratch scratch;
-    const bool vector = LineRaster::vectorForm();
+    const series::KernelVersion version = series::activeKernelVersion();
     for (int k = 0; k < 4; ++k) {
         if (s.codes[static_cast<size_t>(k)] == SignalArray::Empty) continue;
         const SignalMarkerKind& kind = signalMarkerKinds()[static_cast<size_t>(s.first + k)];
@@ -715,7 +699,7 @@ void drawSide(LineRaster& raster, const SideGlyphs& s, const double* price,
         if (scratch.glyphs.size() < room) scratch.glyphs.resize(room);
         const auto n = static_cast<std::size_t>(markedDays(codes[static_cast<size_t>(k)], 0, s.bars,
                                                            s.codes[static_cast<size_t>(k)],
-                                                           scratch.glyphs.data(), vector));
+                                                           scratch.glyphs.data(), version));
         scratch.xs.resize(3 * n);
         scratch.columns.resize(3 * n);
         scratch.ys.resize(2 * n);

@@ -1,21 +1,19 @@
 #include "analysis/evaluation/back_test.h"
 #include "analysis/run/mainframe_variables.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include "common/central_calculation.h"
 #include "platform/vbtext.h"
 #include <QStringView>
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <immintrin.h>
 #include <initializer_list>
 #include <limits>
 #include <string_view>
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define BACK_TEST_X86 1
 #endif
 
 namespace evaluation {
@@ -138,11 +136,6 @@ namespace {
     return quantity == 0 ? 1 : quantity;
 }
 
-#ifdef BACK_TEST_X86
-bool wideFormRuns() {
-    return series::activeKernelVersion() >= series::KernelVersion::Avx2;
-}
-
 // Four sums at a time, each step as roundHalfEvenPlaces<2> takes it: the floor of the scaled sum is
 // exact below 2^52 (where the whole-number conversion gives the same floor), the step up is a whole
 // 1 added to it, and the quotient by 100 is the same division. A sum whose scaled fraction lies on
@@ -177,18 +170,16 @@ bool wideFormRuns() {
     for (; k < n; ++k)
         values[k] = vb::roundHalfEvenPlaces<2>(sums[k]);
 }
-#endif
+
+void roundEquityValuesPortable(const double* sums, double* values, int n) {
+    for (int k = 0; k < n; ++k)
+        values[k] = vb::roundHalfEvenPlaces<2>(sums[k]);
+}
 
 // values[k] = equityValue(sums[k]) for k = 0..n-1.
 void roundEquityValues(const double* sums, double* values, int n) {
-#ifdef BACK_TEST_X86
-    if (wideFormRuns()) {
-        roundEquityValuesAvx2(sums, values, n);
-        return;
-    }
-#endif
-    for (int k = 0; k < n; ++k)
-        values[k] = vb::roundHalfEvenPlaces<2>(sums[k]);
+    series::inVectorForm<&roundEquityValuesPortable, &roundEquityValuesAvx2>(series::activeKernelVersion(),
+                                                                             sums, values, n);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Up to the end of this file, every multiply and add rounds on its own.
 PELMORA_UNFUSED_ARITHMETIC_BEGIN
 
+#include "analysis/run/vector_forms.h"
 #include "platform/vbtext.h"
 
 #include <algorithm>
@@ -201,9 +202,6 @@ template <int W>
     }
 }
 
-using WindowKernel = void (*)(const double*, double*, std::ptrdiff_t, std::ptrdiff_t, int, double);
-using ExtremeKernel = std::ptrdiff_t (*)(const double*, std::ptrdiff_t, std::ptrdiff_t, bool, double);
-
 // The kernels of one instruction set; `highest` picks the search at the call.
 template <int W, int U>
 [[gnu::always_inline]] inline std::ptrdiff_t
@@ -211,18 +209,6 @@ extremeOfEither(const double* a, std::ptrdiff_t first, std::ptrdiff_t last, bool
     return highest ? extremeOf<W, U, true>(a, first, last, start)
                    : extremeOf<W, U, false>(a, first, last, start);
 }
-
-using SmoothKernel = void (*)(const double*, double*, std::ptrdiff_t);
-using RateKernel = void (*)(const double*, const double*, double*, std::ptrdiff_t);
-
-struct Kernels {
-    KernelVersion version;
-    WindowKernel sum;
-    WindowKernel weight;
-    ExtremeKernel extreme;
-    SmoothKernel smooth;
-    RateKernel rate;
-};
 
 // Two-lane vectors are in every x86-64 processor; elsewhere the compiler spells them out.
 void sumPortable(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last, int t, double f) {
@@ -241,10 +227,7 @@ void smoothPortable(const double* in, double* out, std::ptrdiff_t n) {
 void ratePortable(const double* in, const double* base, double* out, std::ptrdiff_t n) {
     rateDays<2>(in, base, out, n);
 }
-constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable,    &weightPortable,
-                            &extremePortable,        &smoothPortable, &ratePortable};
 
-#ifdef SERIES_ROUTINES_X86
 [[gnu::target("avx2")]] void sumAvx2(const double* in, double* out, std::ptrdiff_t x, std::ptrdiff_t last,
                                      int t, double f) {
     allWindows<4, 8, false>(in, out, x, last, t, f);
@@ -282,10 +265,6 @@ constexpr Kernels kPortable{KernelVersion::Portable, &sumPortable,    &weightPor
                                            std::ptrdiff_t n) {
     rateDays<8>(in, base, out, n);
 }
-constexpr Kernels kAvx2{KernelVersion::Avx2, &sumAvx2, &weightAvx2, &extremeAvx2, &smoothAvx2, &rateAvx2};
-constexpr Kernels kAvx512{KernelVersion::Avx512, &sumAvx512,    &weightAvx512,
-                          &extremeAvx512,        &smoothAvx512, &rateAvx512};
-#endif
 
 bool processorRuns(KernelVersion version) {
 #ifdef SERIES_ROUTINES_X86
@@ -305,26 +284,13 @@ bool processorRuns(KernelVersion version) {
 #endif
 }
 
-const Kernels* kernelsOf(KernelVersion version) {
-#ifdef SERIES_ROUTINES_X86
-    if (version == KernelVersion::Avx512) return &kAvx512;
-    if (version == KernelVersion::Avx2) return &kAvx2;
-#endif
-    (void)version;
-    return &kPortable;
-}
-
-std::atomic<const Kernels*>& activeKernels() {
-    static std::atomic<const Kernels*> active{[] {
+std::atomic<KernelVersion>& activeVersion() {
+    static std::atomic<KernelVersion> active{[] {
         for (KernelVersion v : {KernelVersion::Avx512, KernelVersion::Avx2})
-            if (processorRuns(v)) return kernelsOf(v);
-        return &kPortable;
+            if (processorRuns(v)) return v;
+        return KernelVersion::Portable;
     }()};
     return active;
-}
-
-const Kernels& kernels() {
-    return *activeKernels().load(std::memory_order_relaxed);
 }
 
 // Highest index valid in every given span (-1 when one is empty).
@@ -354,7 +320,8 @@ void highestLowestValueSearch(double& value, int& index, int from, int to, std::
     const int first = std::max(from, 0);
     const int last = std::min(to, lastValid(array));
     if (first > last) return;
-    const std::ptrdiff_t at = kernels().extreme(array.data(), first, last, highest, start);
+    const std::ptrdiff_t at = inVectorForm<&extremePortable, &extremeAvx2, &extremeAvx512>(
+        activeKernelVersion(), array.data(), first, last, highest, start);
     if (at < 0) return;
     value = array[static_cast<std::size_t>(at)];
     index = static_cast<int>(at);
@@ -396,7 +363,8 @@ SeriesStatus movingAverageWeighted(int timeSpan, std::span<double> out, std::spa
         double weightSum = 0;
         for (int i = 0; i < t; ++i)
             weightSum = weightSum + static_cast<double>(t - i);
-        kernels().weight(in.data(), out.data(), t, last, t, weightSum);
+        inVectorForm<&weightPortable, &weightAvx2, &weightAvx512>(activeKernelVersion(), in.data(),
+                                                                  out.data(), t, last, t, weightSum);
     }
     return lastIndex > last && lastIndex >= t ? SeriesStatus::Failed : SeriesStatus::Ok;
 }
@@ -413,7 +381,7 @@ void rateOfChange(int timeSpan, int from, int to, std::span<double> out, std::sp
     const double* base = in.data() + (first - back);
     double* target = out.data() + first;
     if (disjoint(target, n, current, n) && disjoint(target, n, base, n)) {
-        kernels().rate(current, base, target, n);
+        inVectorForm<&ratePortable, &rateAvx2, &rateAvx512>(activeKernelVersion(), current, base, target, n);
         return;
     }
     // Written into its own input: day by day, each base read after the days before it are written.
@@ -436,7 +404,8 @@ void movingAverageSimple(int timeSpan, int lastIndex, std::span<double> out, std
     }
     // Every index is 0 afterwards except the averages: only those outside t..last are erased.
     std::fill(out.begin(), out.begin() + t, 0.0);
-    kernels().sum(in.data(), out.data(), t, last, t, factor);
+    inVectorForm<&sumPortable, &sumAvx2, &sumAvx512>(activeKernelVersion(), in.data(), out.data(), t, last, t,
+                                                     factor);
     std::fill(out.begin() + last + 1, out.end(), 0.0);
 }
 
@@ -451,7 +420,8 @@ void movingAverageSimpleDays(int timeSpan, int lastIndex, std::span<double> out,
         return;
     }
     std::fill(out.begin(), out.begin() + t, 0.0);
-    kernels().sum(in.data(), out.data(), t, last, t, factor);
+    inVectorForm<&sumPortable, &sumAvx2, &sumAvx512>(activeKernelVersion(), in.data(), out.data(), t, last, t,
+                                                     factor);
     std::fill(out.begin() + last + 1, out.begin() + static_cast<std::ptrdiff_t>(written), 0.0);
 }
 
@@ -502,7 +472,7 @@ void smoothFunction(int from, int to, std::span<const double> in, std::span<doub
     const double* source = in.data() + first;
     double* target = out.data() + first;
     if (disjoint(target, n, source - 3, n + 3)) {
-        kernels().smooth(source, target, n);
+        inVectorForm<&smoothPortable, &smoothAvx2, &smoothAvx512>(activeKernelVersion(), source, target, n);
         return;
     }
     if (target == source) {
@@ -514,7 +484,8 @@ void smoothFunction(int from, int to, std::span<const double> in, std::span<doub
         for (std::ptrdiff_t j = 0; j < n; j += kStretch) {
             const std::ptrdiff_t m = std::min(kStretch, n - j);
             std::copy(source + j, source + j + m, kept.begin() + 3);
-            kernels().smooth(kept.data() + 3, target + j, m);
+            inVectorForm<&smoothPortable, &smoothAvx2, &smoothAvx512>(activeKernelVersion(), kept.data() + 3,
+                                                                      target + j, m);
             std::copy(kept.begin() + m, kept.begin() + m + 3, kept.begin());
         }
         return;
@@ -544,12 +515,12 @@ std::vector<KernelVersion> supportedKernelVersions() {
 }
 
 KernelVersion activeKernelVersion() {
-    return kernels().version;
+    return activeVersion().load(std::memory_order_relaxed);
 }
 
 bool selectKernelVersion(KernelVersion version) {
     if (!processorRuns(version)) return false;
-    activeKernels().store(kernelsOf(version), std::memory_order_relaxed);
+    activeVersion().store(version, std::memory_order_relaxed);
     return true;
 }
 

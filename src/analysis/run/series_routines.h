@@ -136,7 +136,8 @@ PricesInProcentReport pricesInProcent(std::span<double> openK, std::span<double>
 
 // The instruction-set versions the averages are compiled in, each running what the ones before it
 // run. The version in use chooses every vector form of the program (families, transforms, charts,
-// back test), so that tests selecting each version reach each form; nothing else asks the processor.
+// back test) through series::inVectorForm (analysis/run/vector_forms.h), so that tests selecting each
+// version reach each form; nothing else asks the processor.
 enum class KernelVersion { Portable, Avx2, Avx512 };
 // The versions this processor runs, Portable first.
 std::vector<KernelVersion> supportedKernelVersions();

@@ -7,6 +7,7 @@
 #include "analysis/families/common/written_days.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include "common/refusal.h"
 #include <algorithm>
 #include <array>
@@ -88,7 +89,6 @@ void bandCountsPortable(const double* typical, int p, int span, const double* sl
     bandCountsEither(typical, p, span, slopes, upperBand, lowerBand, counts);
 }
 
-#if defined(__x86_64__)
 [[gnu::target("avx2")]] void bandCountsAvx2(const double* typical, int p, int span, const double* slopes,
                                             double upperBand, double lowerBand, double* counts) {
     bandCountsEither(typical, p, span, slopes, upperBand, lowerBand, counts);
@@ -97,25 +97,13 @@ void bandCountsPortable(const double* typical, int p, int span, const double* sl
                                                  double upperBand, double lowerBand, double* counts) {
     bandCountsEither(typical, p, span, slopes, upperBand, lowerBand, counts);
 }
-#endif
 
 // The version follows the series routines' choice, so that the tests that select each of those
 // run each of these too.
 void bandCounts(const double* typical, int p, int span, const double* slopes, double upperBand,
                 double lowerBand, double* counts) {
-#if defined(__x86_64__)
-    switch (series::activeKernelVersion()) {
-    case series::KernelVersion::Avx512:
-        bandCountsAvx512(typical, p, span, slopes, upperBand, lowerBand, counts);
-        return;
-    case series::KernelVersion::Avx2:
-        bandCountsAvx2(typical, p, span, slopes, upperBand, lowerBand, counts);
-        return;
-    case series::KernelVersion::Portable:
-        break;
-    }
-#endif
-    bandCountsPortable(typical, p, span, slopes, upperBand, lowerBand, counts);
+    series::inVectorForm<&bandCountsPortable, &bandCountsAvx2, &bandCountsAvx512>(
+        series::activeKernelVersion(), typical, p, span, slopes, upperBand, lowerBand, counts);
 }
 
 } // namespace

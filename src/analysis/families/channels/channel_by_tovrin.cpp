@@ -5,6 +5,7 @@
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -117,7 +118,6 @@ template <int W, int N>
 void spectrumDaysPortable(const double* in, int SpanFrom, int SpanTo, int LastDay, double* sum) {
     spectrumDays<2, 4>(in, SpanFrom, SpanTo, LastDay, sum);
 }
-#if defined(__x86_64__)
 [[gnu::target("avx2")]] void spectrumDaysAvx2(const double* in, int SpanFrom, int SpanTo, int LastDay,
                                               double* sum) {
     spectrumDays<4, 4>(in, SpanFrom, SpanTo, LastDay, sum);
@@ -126,7 +126,6 @@ void spectrumDaysPortable(const double* in, int SpanFrom, int SpanTo, int LastDa
                                                    double* sum) {
     spectrumDays<8, 4>(in, SpanFrom, SpanTo, LastDay, sum);
 }
-#endif
 
 } // namespace
 
@@ -136,19 +135,8 @@ void MASpectrumSums(std::span<const double> In, int SpanFrom, int SpanTo, int La
     double* sum = Sum.data();
     // The version follows the series routines' choice, so that the tests that select each of those
     // run each of these too.
-#if defined(__x86_64__)
-    switch (series::activeKernelVersion()) {
-    case series::KernelVersion::Avx512:
-        spectrumDaysAvx512(in, SpanFrom, SpanTo, LastDay, sum);
-        return;
-    case series::KernelVersion::Avx2:
-        spectrumDaysAvx2(in, SpanFrom, SpanTo, LastDay, sum);
-        return;
-    case series::KernelVersion::Portable:
-        break;
-    }
-#endif
-    spectrumDaysPortable(in, SpanFrom, SpanTo, LastDay, sum);
+    series::inVectorForm<&spectrumDaysPortable, &spectrumDaysAvx2, &spectrumDaysAvx512>(
+        series::activeKernelVersion(), in, SpanFrom, SpanTo, LastDay, sum);
 }
 #pragma GCC pop_options
 

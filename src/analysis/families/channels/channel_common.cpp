@@ -1,4 +1,5 @@
 #include "analysis/families/channels/channel_common.h"
+#include "analysis/run/vector_forms.h"
 #include <algorithm>
 #include <cmath>
 #include <immintrin.h>
@@ -71,8 +72,6 @@ int blocksSse2(const double* difference, const double* square, int x, int to, in
     rootsSse2(sd, x, end);
     return end;
 }
-#if defined(__x86_64__) || defined(__i386__)
-#define CHANNEL_DEVIATIONS_X86 1
 [[gnu::target("avx2")]] void rootsAvx2(double* sd, int from, int to) {
     for (int x = from; x < to; x += 4) {
         const __m256d v = _mm256_loadu_pd(sd + x);
@@ -99,7 +98,6 @@ int blocksSse2(const double* difference, const double* square, int x, int to, in
     rootsAvx512(sd, x, end);
     return end;
 }
-#endif
 
 bool deviationsWith(series::KernelVersion version, std::span<const double> close,
                     std::span<const double> middle, int from, int to, int span, std::span<double> sd,
@@ -120,15 +118,8 @@ bool deviationsWith(series::KernelVersion version, std::span<const double> close
         difference[i] = d;
         square[i] = d * d;
     }
-    using Blocks = int (*)(const double*, const double*, int, int, int, double*);
-    Blocks kernel = &blocksSse2;
-#if defined(CHANNEL_DEVIATIONS_X86)
-    if (version == series::KernelVersion::Avx512) kernel = &blocksAvx512;
-    if (version == series::KernelVersion::Avx2) kernel = &blocksAvx2;
-#else
-    (void)version;
-#endif
-    int x = kernel(difference, square, from, to, span, sd.data());
+    int x = series::inVectorForm<&blocksSse2, &blocksAvx2, &blocksAvx512>(version, difference, square, from,
+                                                                          to, span, sd.data());
     const double n = span;
     for (; x <= to; ++x) {
         double s1 = 0, s2 = 0;
@@ -147,9 +138,7 @@ bool deviationsWith(series::KernelVersion version, std::span<const double> close
 
 bool windowDeviations(std::span<const double> close, std::span<const double> middle, int from, int to,
                       int span, std::span<double> sd, DeviationRoom& room) {
-    // The widest version the processor runs.
-    static const series::KernelVersion widest = series::supportedKernelVersions().back();
-    return deviationsWith(widest, close, middle, from, to, span, sd, room);
+    return deviationsWith(series::activeKernelVersion(), close, middle, from, to, span, sd, room);
 }
 
 bool windowDeviations(series::KernelVersion version, std::span<const double> close,

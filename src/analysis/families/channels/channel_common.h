@@ -163,7 +163,7 @@ struct DeviationRoom {
 bool windowDeviations(std::span<const double> close, std::span<const double> middle, int from, int to,
                       int span, std::span<double> sd, DeviationRoom& room);
 // The same in the given instruction-set version, for tests that run each on the same data; false, and
-// nothing written, when the processor cannot run it. The call above takes the widest it runs.
+// nothing written, when the processor cannot run it. The call above takes the series routines'.
 bool windowDeviations(series::KernelVersion version, std::span<const double> close,
                       std::span<const double> middle, int from, int to, int span, std::span<double> sd,
                       DeviationRoom& room);

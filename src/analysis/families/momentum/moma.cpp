@@ -7,6 +7,7 @@
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -157,30 +158,17 @@ template <int W, int N>
 void momaDaysPortable(const MomaTerms& t, int n, int first, int last) {
     momaDaysOf<2, 4>(t, n, first, last);
 }
-#if defined(__x86_64__)
 [[gnu::target("avx2")]] void momaDaysAvx2(const MomaTerms& t, int n, int first, int last) {
     momaDaysOf<4, 4>(t, n, first, last);
 }
 [[gnu::target("avx512f")]] void momaDaysAvx512(const MomaTerms& t, int n, int first, int last) {
     momaDaysOf<8, 4>(t, n, first, last);
 }
-#endif
 // The version follows the series routines' choice, so that the tests that select each of those run
 // each of these too.
 void momaDays(const MomaTerms& t, int n, int first, int last) {
-#if defined(__x86_64__)
-    switch (series::activeKernelVersion()) {
-    case series::KernelVersion::Avx512:
-        momaDaysAvx512(t, n, first, last);
-        return;
-    case series::KernelVersion::Avx2:
-        momaDaysAvx2(t, n, first, last);
-        return;
-    case series::KernelVersion::Portable:
-        break;
-    }
-#endif
-    momaDaysPortable(t, n, first, last);
+    series::inVectorForm<&momaDaysPortable, &momaDaysAvx2, &momaDaysAvx512>(series::activeKernelVersion(), t,
+                                                                            n, first, last);
 }
 
 // The texts of a calculation under one name.

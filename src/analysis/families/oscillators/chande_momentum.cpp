@@ -3,10 +3,10 @@
 #include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/common/family_entry.h"
 #include "analysis/families/common/family_pass.h"
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/vector_forms.h"
 #include <algorithm>
 #include <vector>
 
@@ -60,8 +60,8 @@ template <int W>
     }
 }
 void cmOscillator(std::span<const double> c, std::span<double> CM, int span, int last) {
-    families::wideOrNarrow<&cmOscillatorOf<4>, &cmOscillatorOf<2>>(families::wideVectorsRun(), c.data(),
-                                                                   CM.data(), span, last);
+    series::inVectorForm<&cmOscillatorOf<2>, series::avx2Compiled<&cmOscillatorOf<4>>>(
+        series::activeKernelVersion(), c.data(), CM.data(), span, last);
 }
 
 // The calculation. `shared`, where given, is the oscillator of the same closes and span made

@@ -8,7 +8,6 @@
 // summed side by side, each in its own lane and in the same order as one day at a time, and a lane
 // whose day does not rise (or fall) adds 0.0, which leaves a sum that starts at 0 unchanged: the same
 // bits without a branch on each coin-toss comparison.
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/run/series_routines.h"
 #include <cstring>
 
@@ -54,7 +53,5 @@ inline void sumChangesOfDay(const double* x, int span, int i, double& up, double
         down = down + (today < before ? before - today : 0.0);
     }
 }
-
-using families::wideVectorsRun;
 
 } // namespace families::oscillators

@@ -2,11 +2,11 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/common/family_entry.h"
 #include "analysis/families/common/long_system_walk.h"
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
+#include "analysis/run/vector_forms.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -141,11 +141,11 @@ bool cciCalculation(QuintaroAnalysis& mf, int16_t OnOff, double TimeSpan, double
     // day t - n + 1 in turn.
     constexpr int kBlock = 256;
     double sums[kBlock];
-    const bool wide = oscillators::wideVectorsRun();
+    const series::KernelVersion version = series::activeKernelVersion();
     for (int t0 = s; t0 <= last; t0 += kBlock) {
         const int m = std::min(kBlock, last - t0 + 1);
-        families::wideOrNarrow<&deviationSums<4>, &deviationSums<2>>(wide, tp.data() + t0, a.data() + t0, s,
-                                                                     m, sums);
+        series::inVectorForm<&deviationSums<2>, series::avx2Compiled<&deviationSums<4>>>(
+            version, tp.data() + t0, a.data() + t0, s, m, sums);
         for (int j = 0; j < m; ++j) {
             const int t = t0 + j;
             const double md = sums[j] / s;

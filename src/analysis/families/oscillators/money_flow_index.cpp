@@ -2,12 +2,12 @@
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/common/family_entry.h"
 #include "analysis/families/common/long_system_walk.h"
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_by_momentum.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/vector_forms.h"
 #include "platform/picture_box.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -116,11 +116,11 @@ bool mfiCalculation(QuintaroAnalysis& mf, int16_t OnOff, int16_t SmoothOnOff, do
     constexpr int kBlock = 256;
     double ups[kBlock];
     double downs[kBlock];
-    const bool wide = oscillators::wideVectorsRun();
+    const series::KernelVersion version = series::activeKernelVersion();
     for (int t0 = span; t0 <= last; t0 += kBlock) {
         const int m = std::min(kBlock, last - t0 + 1);
-        families::wideOrNarrow<&flowSums<4>, &flowSums<2>>(wide, plus.data() + t0, minus.data() + t0, span, m,
-                                                           ups, downs);
+        series::inVectorForm<&flowSums<2>, series::avx2Compiled<&flowSums<4>>>(
+            version, plus.data() + t0, minus.data() + t0, span, m, ups, downs);
         for (int j = 0; j < m; ++j) {
             // A window without falling flow has no ratio; if it rose at all, it reads the top of
             // the scale.

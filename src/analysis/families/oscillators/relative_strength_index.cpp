@@ -3,13 +3,13 @@
 #include "analysis/evaluation/trading_system_table.h"
 #include "analysis/families/common/family_entry.h"
 #include "analysis/families/common/family_pass.h"
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/run_scope.h"
 #include "analysis/run/signal_writer.h"
+#include "analysis/run/vector_forms.h"
 #include "platform/vbtext.h"
 #include <algorithm>
 #include <cstring>
@@ -23,7 +23,6 @@ using evaluation::runTradingSystemVariant;
 using evaluation::writeSignal;
 using oscillators::downThrough;
 using oscillators::upThrough;
-using oscillators::wideVectorsRun;
 
 constexpr KnownSignal kOpen = kOpenLongBuySignal;
 constexpr KnownSignal kClose = kCloseLongSellSignal;
@@ -180,8 +179,8 @@ bool rsiCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Span, std::span<
     // An index already made over these days with this span is taken as it stands.
     int i = made ? last + 1 : span;
     if (i <= last)
-        i = families::wideOrNarrow<&rsiBlocks<4>, &rsiBlocks<2>>(wideVectorsRun(), c.data(), RSI.data(), span,
-                                                                 i, last);
+        i = series::inVectorForm<&rsiBlocks<2>, series::avx2Compiled<&rsiBlocks<4>>>(
+            series::activeKernelVersion(), c.data(), RSI.data(), span, i, last);
     for (; i <= last; ++i) {
         double up = kSumStart;
         double down = kSumStart;

@@ -4,10 +4,10 @@
 #include "analysis/families/common/day_count_text.h"
 #include "analysis/families/common/family_entry.h"
 #include "analysis/families/common/family_pass.h"
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
+#include "analysis/run/vector_forms.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -76,8 +76,8 @@ template <int W>
         out[i] = indexOf(m, i, span, out[i]);
 }
 void smoothedIndex(std::span<const double> in, double* m, double* out, int span, int last) {
-    families::wideOrNarrow<&smoothedIndexOf<4>, &smoothedIndexOf<2>>(families::wideVectorsRun(), in, m, out,
-                                                                     span, last);
+    series::inVectorForm<&smoothedIndexOf<2>, series::avx2Compiled<&smoothedIndexOf<4>>>(
+        series::activeKernelVersion(), in, m, out, span, last);
 }
 
 // One status text per day, " of " and the last day after the day's number.

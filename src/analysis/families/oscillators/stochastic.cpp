@@ -1,11 +1,11 @@
 #include "analysis/families/oscillators/stochastic.h"
 #include "analysis/evaluation/family_days.h"
 #include "analysis/families/common/family_entry.h"
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/oscillators/change_sums.h"
 #include "analysis/families/oscillators/oscillator_drawing.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/signal_writer.h"
+#include "analysis/run/vector_forms.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -134,8 +134,8 @@ bool stochCalculation(QuintaroAnalysis& mf, int16_t OnOff, std::span<double> K, 
     const std::span<const double> c(mf.CloseK);
     const int last = std::min<int>(n, static_cast<int>(std::min({K.size(), D.size(), c.size()})) - 1);
     // The wide form is the same loop with the rounding as one instruction instead of a call.
-    families::wideOrNarrow<&stochasticDays, &stochasticDays>(families::wideVectorsRun(), c.data(), K.data(),
-                                                             D.data(), k, d, last);
+    series::inVectorForm<&stochasticDays, series::avx2Compiled<&stochasticDays>>(
+        series::activeKernelVersion(), c.data(), K.data(), D.data(), k, d, last);
     StochSeries& s = stochSeries(mf);
     oscillators::clearDays(s.smoothedK, n);
     oscillators::clearDays(s.smoothedD, n);

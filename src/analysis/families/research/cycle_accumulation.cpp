@@ -1,11 +1,9 @@
 #include "analysis/families/research/cycle_accumulation.h"
 #include "analysis/families/research/cycle_phase.h"
+#include "analysis/run/vector_forms.h"
 #include <algorithm>
-#include <vector>
-#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define CYCLE_ACCUMULATION_X86 1
-#endif
+#include <vector>
 
 namespace families::cycles {
 
@@ -16,7 +14,6 @@ namespace {
 // be told from none, so a change of more than 360 on the day itself leaves the lane open, as the
 // single-day loop does. A block ends when all its lanes have their count.
 
-#if defined(CYCLE_ACCUMULATION_X86)
 // Eight days side by side, two to a register (every x86-64 processor).
 ptrdiff_t blocksSse2(const double* deltaPhase, ptrdiff_t day, ptrdiff_t last, int countLimit,
                      double* counts) {
@@ -112,32 +109,14 @@ ptrdiff_t blocksSse2(const double* deltaPhase, ptrdiff_t day, ptrdiff_t last, in
     return day;
 }
 
-using Blocks = ptrdiff_t (*)(const double*, ptrdiff_t, ptrdiff_t, int, double*);
-
-Blocks blocksOf(series::KernelVersion version) {
-    switch (version) {
-    case series::KernelVersion::Avx512:
-        return &blocksAvx512;
-    case series::KernelVersion::Avx2:
-        return &blocksAvx2;
-    case series::KernelVersion::Portable:
-        break;
-    }
-    return &blocksSse2;
-}
-#endif
-
 void countsWith(series::KernelVersion version, const double* deltaPhase, ptrdiff_t first, ptrdiff_t last,
                 int countLimit, double* counts) {
     ptrdiff_t day = first;
     // Days whose loop would reach before day 0 take the single-day loop, which adds nothing there.
     for (; day <= last && day - countLimit < 0; ++day)
         counts[day] = fullTurnCount(deltaPhase, day, countLimit);
-#if defined(CYCLE_ACCUMULATION_X86)
-    day = blocksOf(version)(deltaPhase, day, last, countLimit, counts);
-#else
-    (void)version;
-#endif
+    day = series::inVectorForm<&blocksSse2, &blocksAvx2, &blocksAvx512>(version, deltaPhase, day, last,
+                                                                        countLimit, counts);
     for (; day <= last; ++day)
         counts[day] = fullTurnCount(deltaPhase, day, countLimit);
 }
@@ -146,9 +125,7 @@ void countsWith(series::KernelVersion version, const double* deltaPhase, ptrdiff
 
 void fullTurnCounts(const double* deltaPhase, ptrdiff_t first, ptrdiff_t last, int countLimit,
                     double* counts) {
-    // The widest version the processor runs.
-    static const series::KernelVersion widest = series::supportedKernelVersions().back();
-    countsWith(widest, deltaPhase, first, last, countLimit, counts);
+    countsWith(series::activeKernelVersion(), deltaPhase, first, last, countLimit, counts);
 }
 
 bool fullTurnCounts(series::KernelVersion version, const double* deltaPhase, ptrdiff_t first, ptrdiff_t last,

@@ -13,7 +13,7 @@ namespace families::cycles {
 void fullTurnCounts(const double* deltaPhase, ptrdiff_t first, ptrdiff_t last, int countLimit,
                     double* counts);
 // The same in the given instruction-set version, for tests that run each on the same data; false, and
-// nothing written, when the processor cannot run it. The call above takes the widest it runs.
+// nothing written, when the processor cannot run it. The call above takes the series routines'.
 bool fullTurnCounts(series::KernelVersion version, const double* deltaPhase, ptrdiff_t first, ptrdiff_t last,
                     int countLimit, double* counts);
 

@@ -4,24 +4,18 @@
 PELMORA_UNFUSED_ARITHMETIC_BEGIN
 
 #include "analysis/families/research/cycle_phase.h"
+#include "analysis/run/vector_forms.h"
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#define FFT_TRANSFORM_X86 1
-#endif
-
 namespace families {
 
 namespace {
-
-using series::KernelVersion;
 
 // Transforms up to 2^14 points (the channel's longest) of sign -1 or +1 take their twiddle factors
 // and bit-reversal order from tables made once; the others work them out per call the same way.
@@ -397,38 +391,15 @@ template <int W>
     laterStages<W>(xr, xi, N, kBlockExponent + 1, p, true, plan);
 }
 
-using TransformKernel = void (*)(double*, double*, int, const Plan&);
-
-struct Kernels {
-    KernelVersion version;
-    TransformKernel transform;
-};
-
 // Two-lane vectors are in every x86-64 processor; elsewhere the compiler spells them out.
 void transformPortable(double* xr, double* xi, int p, const Plan& plan) {
     transform<2>(xr, xi, p, plan);
 }
-constexpr Kernels kPortable{KernelVersion::Portable, &transformPortable};
-
-#ifdef FFT_TRANSFORM_X86
 [[gnu::target("avx2")]] void transformAvx2(double* xr, double* xi, int p, const Plan& plan) {
     transform<4>(xr, xi, p, plan);
 }
 [[gnu::target("avx512f")]] void transformAvx512(double* xr, double* xi, int p, const Plan& plan) {
     transform<8>(xr, xi, p, plan);
-}
-constexpr Kernels kAvx2{KernelVersion::Avx2, &transformAvx2};
-constexpr Kernels kAvx512{KernelVersion::Avx512, &transformAvx512};
-#endif
-
-// The butterflies of the series routines' version (one load per transform).
-const Kernels& activeKernels() {
-#ifdef FFT_TRANSFORM_X86
-    const KernelVersion version = series::activeKernelVersion();
-    if (version == KernelVersion::Avx512) return kAvx512;
-    if (version == KernelVersion::Avx2) return kAvx2;
-#endif
-    return kPortable;
 }
 
 } // namespace
@@ -486,7 +457,9 @@ void FFT(std::span<double> RealPart, std::span<double> ImaginaryPart, int p, int
             plan.pairs[size_t(L)] = pairs.data() + pairFrom[size_t(L)];
         }
     }
-    activeKernels().transform(xr, xi, p, plan);
+    // The butterflies of the series routines' version (one load per transform).
+    series::inVectorForm<&transformPortable, &transformAvx2, &transformAvx512>(series::activeKernelVersion(),
+                                                                               xr, xi, p, plan);
 }
 
 namespace {
@@ -571,9 +544,6 @@ template <typename V, int W>
 
 // The blocks `blocks` (their first places) of stage L, half span H, from `pr`/`pi` to `cr`/`ci`; or,
 // with no blocks, the last three stages of a transform of 8Q points from `pr`/`pi` into `cr`/`ci`.
-using StageKernel = void (*)(const double* pr, const double* pi, double* cr, double* ci, int64_t H,
-                             const int64_t* blocks, size_t count, const double* const* factors, double scale);
-
 template <int W>
 [[gnu::always_inline]] inline void stageWith(const double* pr, const double* pi, double* cr, double* ci,
                                              int64_t H, const int64_t* blocks, size_t count,
@@ -599,7 +569,6 @@ void stagePortable(const double* pr, const double* pi, double* cr, double* ci, i
                    const int64_t* blocks, size_t count, const double* const* factors, double scale) {
     stageWith<2>(pr, pi, cr, ci, H, blocks, count, factors, scale);
 }
-#ifdef FFT_TRANSFORM_X86
 [[gnu::target("avx2")]] void stageAvx2(const double* pr, const double* pi, double* cr, double* ci, int64_t H,
                                        const int64_t* blocks, size_t count, const double* const* factors,
                                        double scale) {
@@ -609,16 +578,6 @@ void stagePortable(const double* pr, const double* pi, double* cr, double* ci, i
                                             int64_t H, const int64_t* blocks, size_t count,
                                             const double* const* factors, double scale) {
     stageWith<8>(pr, pi, cr, ci, H, blocks, count, factors, scale);
-}
-#endif
-
-StageKernel stageKernel() {
-#ifdef FFT_TRANSFORM_X86
-    const KernelVersion version = series::activeKernelVersion();
-    if (version == KernelVersion::Avx512) return &stageAvx512;
-    if (version == KernelVersion::Avx2) return &stageAvx2;
-#endif
-    return &stagePortable;
 }
 
 } // namespace
@@ -687,7 +646,7 @@ void InverseTransforms::transform(std::span<double> RealPart, std::span<double> 
             im[q] = xi[element - 1];
         }
     }
-    const StageKernel kernel = stageKernel();
+    const series::KernelVersion version = series::activeKernelVersion();
     const size_t s = 1; // the factors of sign +1
     const auto factorsRe = [&t](int L) { return t.re[s].data() + (size_t(1) << (L - 1)); };
     const auto factorsIm = [&t](int L) { return t.im[s].data() + (size_t(1) << (L - 1)); };
@@ -708,13 +667,15 @@ void InverseTransforms::transform(std::span<double> RealPart, std::span<double> 
             }
         }
         const double* const factors[2] = {factorsRe(L), factorsIm(L)};
-        kernel(re + 2 * (L - 1) * stride, im + 2 * (L - 1) * stride, re + 2 * L * stride, im + 2 * L * stride,
-               H, blocks_.data(), blocks_.size(), factors, 0);
+        series::inVectorForm<&stagePortable, &stageAvx2, &stageAvx512>(
+            version, re + 2 * (L - 1) * stride, im + 2 * (L - 1) * stride, re + 2 * L * stride,
+            im + 2 * L * stride, H, blocks_.data(), blocks_.size(), factors, 0.0);
     }
     const double* const factors[6] = {factorsRe(kept + 1), factorsIm(kept + 1), factorsRe(kept + 2),
                                       factorsIm(kept + 2), factorsRe(p),        factorsIm(p)};
-    kernel(re + 2 * kept * stride, im + 2 * kept * stride, xr, xi, N / 8, nullptr, 0, factors,
-           1 / std::sqrt(double(N)));
+    series::inVectorForm<&stagePortable, &stageAvx2, &stageAvx512>(
+        version, re + 2 * kept * stride, im + 2 * kept * stride, xr, xi, N / 8, nullptr, size_t{0}, factors,
+        1 / std::sqrt(double(N)));
 }
 
 } // namespace families

@@ -3,12 +3,12 @@
 #include "analysis/families/common/family_entry.h"
 #include "analysis/families/common/indicator_lines.h"
 #include "analysis/families/common/long_system_walk.h"
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/research/cycle_phase.h"
 #include "analysis/families/research/dominant_cycle.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -188,7 +188,6 @@ void trendSteps(const TrendlineSeries& s, int i, double* T) {
         T[i + j] = period[j] == 0 ? 0 : sum[j] / period[j];
 }
 
-#if defined(__x86_64__) || defined(__i386__)
 // The same two passes with W days to a vector and N vectors at once, each lane adding in the
 // plain order (additions, comparisons and a division only: nothing a processor could fuse).
 template <int W> struct VectorLanes {
@@ -256,20 +255,9 @@ template <int W, int N>
 [[gnu::target("avx2")]] void cycleCountsAvx2(const double* D, int i, int countLimit, double* counts) {
     cycleCountsVector<4, kLanes / 4>(D, i, countLimit, counts);
 }
-[[gnu::target("avx2")]] void trendStepsAvx2(const double* P, const double* Period, int i, double* T) {
-    trendStepsVector<4, kLanes / 4>(P, Period, i, T);
+[[gnu::target("avx2")]] void trendStepsAvx2(const TrendlineSeries& s, int i, double* T) {
+    trendStepsVector<4, kLanes / 4>(s.P.data(), s.Period.data(), i, T);
 }
-
-bool vectorPasses() {
-    return wideVectorsRun();
-}
-#else
-bool vectorPasses() {
-    return false;
-}
-void cycleCountsAvx2(const double*, int, int, double*) {}
-void trendStepsAvx2(const double*, const double*, int, double*) {}
-#endif
 
 // The day loop. Whole days are each visited once, so every step can run over all days before the
 // next one starts (the cycle counts and averages of different days are then independent chains);
@@ -288,24 +276,17 @@ void trendlineDays(TrendlineSeries& s, double first, int n, double Imult, double
     const int from = int(first);
     for (int i = from; i <= n; ++i)
         phaseStep(s, i, Imult, Qmult);
-    const bool vector = vectorPasses();
+    const series::KernelVersion version = series::activeKernelVersion();
     int i = from;
-    for (; i + kLanes - 1 <= n; i += kLanes) {
-        if (vector)
-            cycleCountsAvx2(s.DeltaPhase.data(), i, countLimit, s.InstPeriod.data());
-        else
-            cycleCounts(s.DeltaPhase.data(), i, countLimit, s.InstPeriod.data());
-    }
+    for (; i + kLanes - 1 <= n; i += kLanes)
+        series::inVectorForm<&cycleCounts, &cycleCountsAvx2>(version, s.DeltaPhase.data(), i, countLimit,
+                                                             s.InstPeriod.data());
     for (; i <= n; ++i)
         s.InstPeriod[size_t(i)] = cycleCount(s.DeltaPhase, i, countLimit);
     for (i = from; i <= n; ++i)
         periodStep(s, size_t(i), size_t(i - 1), int(s.InstPeriod[size_t(i)]));
-    for (i = from; i + kLanes - 1 <= n; i += kLanes) {
-        if (vector)
-            trendStepsAvx2(s.P.data(), s.Period.data(), i, T);
-        else
-            trendSteps(s, i, T);
-    }
+    for (i = from; i + kLanes - 1 <= n; i += kLanes)
+        series::inVectorForm<&trendSteps, &trendStepsAvx2>(version, s, i, T);
     for (; i <= n; ++i)
         trendStep(s, i, T);
 }

@@ -8,6 +8,7 @@
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include "common/refusal.h"
 #include "platform/vbtext.h"
 #include <algorithm>
@@ -122,31 +123,18 @@ template <int W> [[gnu::always_inline]] inline void ratioDaysOf(const CandleDays
 void ratioDaysPortable(const CandleDays& c, int n) {
     ratioDaysOf<2>(c, n);
 }
-#if defined(__x86_64__)
 [[gnu::target("avx2")]] void ratioDaysAvx2(const CandleDays& c, int n) {
     ratioDaysOf<4>(c, n);
 }
 [[gnu::target("avx512f")]] void ratioDaysAvx512(const CandleDays& c, int n) {
     ratioDaysOf<8>(c, n);
 }
-#endif
 
 // The daily ratios of days 3 to n. The divisions are what the days wait on: the version follows
 // the series routines' choice (the tests select each of those), the widest taking eight days at once.
 void ratioDays(const CandleDays& c, int n) {
-#if defined(__x86_64__)
-    switch (series::activeKernelVersion()) {
-    case series::KernelVersion::Avx512:
-        ratioDaysAvx512(c, n);
-        return;
-    case series::KernelVersion::Avx2:
-        ratioDaysAvx2(c, n);
-        return;
-    case series::KernelVersion::Portable:
-        break;
-    }
-#endif
-    ratioDaysPortable(c, n);
+    series::inVectorForm<&ratioDaysPortable, &ratioDaysAvx2, &ratioDaysAvx512>(series::activeKernelVersion(),
+                                                                               c, n);
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include "analysis/families/common/family_entry.h"
 #include "analysis/families/common/indicator_lines.h"
 #include "analysis/families/common/long_system_walk.h"
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/families/volume/volume_trend_rules.h"
 #include "analysis/run/kept_texts.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -124,8 +124,9 @@ void HighKToLowKDifferenceCalculation(QuintaroAnalysis& mf, int16_t OnOff, doubl
     const double* close = mf.CloseK.data();
     mf.Message(keptText(mf, calculationName(), u" ..."));
     // A close of 0 gives its day no index: that day stays 0, the other days are computed.
-    const bool zeroClose = n >= 1 && wideOrNarrow<&indexDays<4>, &indexDays<2>>(
-                                         wideVectorsRun(), Highs.data(), Lows.data(), close, Index.data(), n);
+    const bool zeroClose =
+        n >= 1 && series::inVectorForm<&indexDays<2>, series::avx2Compiled<&indexDays<4>>>(
+                      series::activeKernelVersion(), Highs.data(), Lows.data(), close, Index.data(), n);
     if (zeroClose) reportZeroDivisor(mf);
     const int span = spanDays(TimeSpan);
     mf.MovingAverageWeightedCalculation(span, Average, Index, 0, Screen);

@@ -4,9 +4,9 @@
 #include "analysis/families/common/family_pass.h"
 #include "analysis/families/common/indicator_lines.h"
 #include "analysis/families/common/long_system_walk.h"
-#include "analysis/families/common/wide_vectors.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/run/series_routines.h"
+#include "analysis/run/vector_forms.h"
 #include <cstring>
 #include <vector>
 
@@ -104,8 +104,8 @@ bool NewLowBinaryIndexCalculation(QuintaroAnalysis& mf, int16_t OnOff, double Fr
     // earlier day. An empty window (span 0) marks nothing.
     int i = first;
     if (span >= 1)
-        i = wideOrNarrow<&markedDays<4>, &markedDays<2>>(wideVectorsRun(), Prices.data(), Index.data(), span,
-                                                         first, last);
+        i = series::inVectorForm<&markedDays<2>, series::avx2Compiled<&markedDays<4>>>(
+            series::activeKernelVersion(), Prices.data(), Index.data(), span, first, last);
     for (; i <= last; ++i) {
         const int start = i - span + 1;
         bool marked = span >= 1;
