@@ -280,17 +280,55 @@ PlaceRead readPlace(int fd, Place& place, uint64_t& mount, MountTableWatch::Tabl
 bool identityLess(const Identity& a, const Identity& b) {
     return a.device != b.device ? a.device < b.device : a.inode < b.inode;
 }
+} // namespace
 
-bool holds(const std::shared_ptr<const std::vector<Identity>>& sorted, const Identity& id) {
-    return sorted && std::binary_search(sorted->begin(), sorted->end(), id, identityLess);
+// A folder as it was seen: its identity, and when it was made where the disk tells, so that a
+// number the disk gives again to a folder made later is not taken for it.
+struct KnownFolder {
+    Identity id;
+    bool born = false;
+    int64_t bornSeconds = 0;
+    uint32_t bornNanoseconds = 0;
+    bool operator<(const KnownFolder& o) const { return identityLess(id, o.id); }
+};
+
+namespace {
+using KnownFolders = std::shared_ptr<const std::vector<KnownFolder>>;
+
+std::optional<KnownFolder> knownAt(int fd, const char* name, int flags) {
+    struct statx sx {};
+    if (::statx(fd, name, flags | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0 ||
+        !(sx.stx_mask & STATX_INO))
+        return std::nullopt;
+    KnownFolder k;
+    k.id = {static_cast<uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino};
+    k.born = (sx.stx_mask & STATX_BTIME) != 0;
+    if (k.born) {
+        k.bornSeconds = sx.stx_btime.tv_sec;
+        k.bornNanoseconds = sx.stx_btime.tv_nsec;
+    }
+    if (!S_ISDIR(sx.stx_mode)) k.id = {};
+    return k;
+}
+
+std::optional<KnownFolder> knownOf(int fd) {
+    return knownAt(fd, "", AT_EMPTY_PATH);
+}
+
+bool holds(const KnownFolders& sorted, const KnownFolder& folder) {
+    if (!sorted) return false;
+    const auto [from, to] = std::equal_range(sorted->begin(), sorted->end(), folder);
+    return std::any_of(from, to, [&folder](const KnownFolder& k) {
+        return !k.born || !folder.born ||
+               (k.bornSeconds == folder.bornSeconds && k.bornNanoseconds == folder.bornNanoseconds);
+    });
 }
 
 constexpr size_t kMostKnownFolders = 200000;
 constexpr int kDeepestTaken = 32;
 
-// The identities of the folders in an open folder, down to a depth; a mount met inside is known by
-// its root and left.
-void collectFolders(int fd, int depth, std::vector<Identity>& out) {
+// The folders in an open folder, down to a depth; a mount met inside is known by its root and left.
+void collectFolders(int fd, int depth, std::vector<KnownFolder>& out) {
     if (depth > kDeepestTaken || out.size() >= kMostKnownFolders) return;
     struct stat own {};
     const int listing = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -308,11 +346,11 @@ void collectFolders(int fd, int depth, std::vector<Identity>& out) {
         if (d->d_type != DT_DIR && d->d_type != DT_UNKNOWN) continue;
         const QByteArray raw(d->d_name);
         if (raw == "." || raw == "..") continue;
-        struct stat st {};
-        if (::fstatat(fd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
-        out.push_back(identityOf(st));
+        const std::optional<KnownFolder> k = knownAt(fd, raw.constData(), AT_SYMLINK_NOFOLLOW);
+        if (!k || k->id == Identity{}) continue;
+        out.push_back(*k);
         if (out.size() >= kMostKnownFolders) break;
-        if (st.st_dev == own.st_dev) inner.push_back(raw);
+        if (k->id.device == static_cast<uint64_t>(own.st_dev)) inner.push_back(raw);
     }
     ::closedir(dir);
     for (const QByteArray& name : inner) {
@@ -325,7 +363,7 @@ void collectFolders(int fd, int depth, std::vector<Identity>& out) {
 
 struct Taken {
     std::optional<Identity> current;
-    std::shared_ptr<const std::vector<Identity>> known; // sorted
+    KnownFolders known; // sorted
 };
 
 std::mutex takenMutex;
@@ -346,17 +384,22 @@ QString takenKey(const QString& path) {
 
 // The folder as it is now, the folders in it (`inside`), and what the path was before.
 Taken take(const Folder& opened, bool inside, const Taken* before) {
-    std::vector<Identity> known;
+    std::vector<KnownFolder> known;
     if (before && before->known && before->known->size() < kMostKnownFolders) known = *before->known;
     Taken t;
     if (opened.isOpen()) {
         t.current = opened.identity();
-        known.push_back(opened.identity());
+        if (const std::optional<KnownFolder> k = knownOf(opened.descriptor())) known.push_back(*k);
         if (inside) collectFolders(opened.descriptor(), 0, known);
     }
-    std::sort(known.begin(), known.end(), identityLess);
-    known.erase(std::unique(known.begin(), known.end()), known.end());
-    t.known = std::make_shared<const std::vector<Identity>>(std::move(known));
+    std::sort(known.begin(), known.end());
+    known.erase(std::unique(known.begin(), known.end(),
+                            [](const KnownFolder& a, const KnownFolder& b) {
+                                return a.id == b.id && a.born == b.born && a.bornSeconds == b.bornSeconds &&
+                                       a.bornNanoseconds == b.bornNanoseconds;
+                            }),
+                known.end());
+    t.known = std::make_shared<const std::vector<KnownFolder>>(std::move(known));
     return t;
 }
 
@@ -639,7 +682,7 @@ bool Protection::meetsByIdentity(const Kept& k, const std::vector<Identity>& cha
     if (chain.empty()) return false;
     const Identity id = chain.back();
     return contains(k.chain, id) || (!k.chain.empty() && contains(chain, k.chain.back())) ||
-           std::any_of(chain.begin(), chain.end(), [&k](const Identity& c) { return holds(k.known, c); });
+           (k.taken && contains(chain, *k.taken));
 }
 
 QString Protection::placeRefusal(const Place& place, uint64_t mount, const std::vector<Mount>& table) const {
@@ -686,36 +729,36 @@ QString Protection::placeRefusal(const Place& place, uint64_t mount, const std::
 QString Protection::liesIn(int fd, std::optional<Place>* where) const {
     if (unchecked_) return kUnreadableText;
     // Its real ancestry as it is now, upward through "..".
-    const auto keptBy = [this](const Identity& id) -> const QString* {
-        if (!program_.chain.empty() && program_.chain.back() == id) return &kProgramText;
-        if (holds(program_.known, id)) return &kProgramText;
+    const auto keptBy = [this](const KnownFolder& f) -> const QString* {
+        if ((!program_.chain.empty() && program_.chain.back() == f.id) || holds(program_.known, f))
+            return &kProgramText;
         for (const Kept& k : prices_)
-            if ((!k.chain.empty() && k.chain.back() == id) || holds(k.known, id)) return &kPriceText;
+            if ((!k.chain.empty() && k.chain.back() == f.id) || holds(k.known, f)) return &kPriceText;
         return nullptr;
     };
     int current = ::openat(fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat st {};
-    if (current < 0 || ::fstat(current, &st) != 0) {
+    std::optional<KnownFolder> here = knownOf(current);
+    if (current < 0 || !here) {
         if (current >= 0) ::close(current);
         return kChangedText;
     }
     bool top = false;
     for (int steps = 0; steps < 4096 && !top; ++steps) {
-        if (const QString* why = keptBy(identityOf(st))) {
+        if (const QString* why = keptBy(*here)) {
             ::close(current);
             return *why;
         }
         const int up = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        struct stat above {};
-        if (up < 0 || ::fstat(up, &above) != 0) {
+        const std::optional<KnownFolder> above = knownOf(up);
+        if (up < 0 || !above) {
             if (up >= 0) ::close(up);
             break;
         }
         // ".." of the top is the top itself; a mount's root shows another folder above it.
-        top = identityOf(above) == identityOf(st) && mountOf(up) == mountOf(current);
+        top = above->id == here->id && mountOf(up) == mountOf(current);
         ::close(current);
         current = up;
-        st = above;
+        here = above;
     }
     ::close(current);
     if (!top) return kChangedText;
@@ -736,11 +779,10 @@ QString Protection::liesIn(int fd, std::optional<Place>* where) const {
 }
 
 QString Protection::standing(int fd) const {
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) return kChangedText;
-    const Identity id = identityOf(st);
-    if (id == root_) return kRootText;
-    if ((!home_.chain.empty() && home_.chain.back() == id) || holds(home_.known, id)) return kHomeText;
+    const std::optional<KnownFolder> own = fd < 0 ? std::nullopt : knownOf(fd);
+    if (!own) return kChangedText;
+    if (own->id == root_) return kRootText;
+    if ((!home_.chain.empty() && home_.chain.back() == own->id) || holds(home_.known, *own)) return kHomeText;
     return liesIn(fd, nullptr);
 }
 
@@ -754,7 +796,8 @@ QString Protection::refusal(const Folder& folder) const {
         return isSameOrInside(k.path, f) || isSameOrInside(f, k.path) || meetsByIdentity(k, chain);
     };
     if (id == root_ || QFileInfo(f).isRoot()) return kRootText;
-    if (isSameOrInside(home_.path, f) || contains(home_.chain, id) || holds(home_.known, id))
+    const std::optional<KnownFolder> own = knownOf(folder.descriptor());
+    if (isSameOrInside(home_.path, f) || contains(home_.chain, id) || (own && holds(home_.known, *own)))
         return kHomeText;
     if (meets(program_)) return kProgramText;
     for (const Kept& k : prices_)

@@ -70,6 +70,7 @@ struct Entry {
 };
 
 class Protection;
+struct KnownFolder;
 
 // A folder opened for deleting in. It is reached from the file-system root one folder at a time
 // without following a link (links in the path given are resolved first), so that the folder and
@@ -152,8 +153,8 @@ private:
         std::vector<Identity> chain; // the kept folder last; empty when it is missing
         // The identity the folder had when it was last taken; unset while it was missing.
         std::optional<Identity> taken;
-        // Sorted: every identity the folder, and each folder in it, had when taken.
-        std::shared_ptr<const std::vector<Identity>> known;
+        // Sorted: the folder, and each folder in it, as they were when taken.
+        std::shared_ptr<const std::vector<KnownFolder>> known;
         bool exchanged = false;     // its path leads to another folder now
         std::optional<Place> place; // where it lies on its disk; unset when it is missing
         bool unreadable = false;    // it is there, but where it lies could not be read
