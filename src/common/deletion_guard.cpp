@@ -685,34 +685,50 @@ bool Protection::meetsByIdentity(const Kept& k, const std::vector<Identity>& cha
            (k.taken && contains(chain, *k.taken));
 }
 
-QString Protection::placeRefusal(const Place& place, uint64_t mount, const std::vector<Mount>& table) const {
-    struct Region {
-        Place place;
-        const QString* why;
-    };
+QString Protection::placeRefusal(const Place& place, uint64_t mount,
+                                 const std::shared_ptr<const std::vector<Mount>>& shared) const {
+    const std::vector<Mount>& table = *shared;
     std::vector<Region> kept;
-    if (program_.place) kept.push_back({*program_.place, &kProgramText});
-    for (const auto& k : prices_)
-        if (k.place) kept.push_back({*k.place, &kPriceText});
+    {
+        const std::lock_guard<std::mutex> lock(regionsMutex_);
+        if (regionsTable_ != shared) {
+            regions_.clear();
+            if (program_.place) regions_.push_back({*program_.place, false});
+            for (const auto& k : prices_)
+                if (k.place) regions_.push_back({*k.place, true});
+            const auto within = [this](const Place& p) {
+                return std::any_of(regions_.begin(), regions_.end(), [&p](const Region& r) {
+                    return r.place.device == p.device && isSameOrInsideOnDisk(p.onDisk, r.place.onDisk);
+                });
+            };
+            // A mount whose point lies in a kept folder shows what it shows as a part of that
+            // folder, wherever another mount shows the same again: its root is kept too.
+            std::vector<bool> taken(table.size());
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (size_t i = 0; i < table.size(); ++i) {
+                    if (taken[i]) continue;
+                    const std::optional<Place> point = pointPlace(table[i], table);
+                    if (!point || !within(*point)) continue;
+                    const auto owner =
+                        std::find_if(regions_.begin(), regions_.end(), [&point](const Region& r) {
+                            return r.place.device == point->device &&
+                                   isSameOrInsideOnDisk(point->onDisk, r.place.onDisk);
+                        });
+                    regions_.push_back({{table[i].device, table[i].root}, owner->price});
+                    taken[i] = grew = true;
+                }
+            }
+            regionsTable_ = shared;
+        }
+        kept = regions_;
+    }
     const auto inKept = [&kept](const Place& p) -> const QString* {
         for (const Region& k : kept)
-            if (k.place.device == p.device && isSameOrInsideOnDisk(p.onDisk, k.place.onDisk)) return k.why;
+            if (k.place.device == p.device && isSameOrInsideOnDisk(p.onDisk, k.place.onDisk))
+                return k.price ? &kPriceText : &kProgramText;
         return nullptr;
     };
-    // A mount whose point lies in a kept folder shows what it shows as a part of that folder,
-    // wherever another mount shows the same again: its root is kept too.
-    std::vector<bool> taken(table.size());
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (size_t i = 0; i < table.size(); ++i) {
-            if (taken[i]) continue;
-            const std::optional<Place> point = pointPlace(table[i], table);
-            const QString* why = point ? inKept(*point) : nullptr;
-            if (!why) continue;
-            kept.push_back({{table[i].device, table[i].root}, why});
-            taken[i] = grew = true;
-        }
-    }
     if (const QString* why = inKept(place)) return *why;
     // The folder lies below every mount it is shown through: none of their points may lie in a
     // kept folder.
@@ -775,7 +791,7 @@ QString Protection::liesIn(int fd, std::optional<Place>* where) const {
         break;
     }
     if (where) *where = place;
-    return placeRefusal(place, mount, *table);
+    return placeRefusal(place, mount, table);
 }
 
 QString Protection::standing(int fd) const {

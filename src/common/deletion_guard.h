@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -164,7 +165,17 @@ private:
     // Why a folder lying in a kept folder may not be emptied; `where` gets its place.
     QString liesIn(int fd, std::optional<Place>* where) const;
     // The text for a folder lying at `place`, or shown by a mount of `table` lying, in a kept folder.
-    QString placeRefusal(const Place& place, uint64_t mount, const std::vector<Mount>& table) const;
+    QString placeRefusal(const Place& place, uint64_t mount,
+                         const std::shared_ptr<const std::vector<Mount>>& table) const;
+
+    // The parts of disks that lie in a kept folder under one mount table, worked out once a table.
+    struct Region {
+        Place place;
+        bool price = false; // a price-data folder's; the program folder's otherwise
+    };
+    mutable std::mutex regionsMutex_;
+    mutable std::shared_ptr<const std::vector<Mount>> regionsTable_;
+    mutable std::vector<Region> regions_;
 
     Identity root_;
     bool unchecked_ = false; // the mount table or a kept folder's place could not be read

@@ -685,7 +685,9 @@ TEST_F(CleanerTest, AFolderOfThePriceFolderExchangedWithAChosenOneKeepsItsFiles)
             exchange();
         dialogs.answer(MsgAnswer::Yes);
         cleaner.cmdExecuteFolderToCleanList_Click();
-        if (second) EXPECT_EQ(second->changes(), 1) << name;
+        if (second) {
+            EXPECT_EQ(second->changes(), 1) << name;
+        }
         second.reset();
         EXPECT_EQ(holding("price"), 3) << name;
         EXPECT_EQ(holding("mine"), 2 - c.deleted) << name;
@@ -713,7 +715,7 @@ TEST_F(CleanerTest, ADiskMountedInThePriceFolderIsNotEmptiedThroughAnotherMount)
     if (!again.mounted() || !below.mounted()) GTEST_SKIP() << again.skipReason();
     deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
     EXPECT_FALSE(cleaner.addFolder(at("again")));
-    EXPECT_EQ(messages.last(),
+    EXPECT_EQ(messages.value(messages.size() - 1),
               "Folder Refused, It Is, Holds Or Lies In A Price-Data Folder : " + at("again"));
     EXPECT_FALSE(cleaner.addListEntry(cleaner.singleFiles, at("again/BBB.csv")));
     // Lists loaded from files hold them all the same.
@@ -776,8 +778,10 @@ TEST_F(CleanerTest, APriceFolderMadeAgainOrPointedElsewhereIsTakenAgainByTheNext
     const Case cases[] = {
         {"made again",
          [this] {
-             QDir(at("prices")).removeRecursively();
+             // Made while the old one still holds its number, so the new one has another.
+             ASSERT_TRUE(QDir(work.path()).rename("prices", "prices.old"));
              touch(at("prices/AAA.csv"), "new");
+             QDir(at("prices.old")).removeRecursively();
          }},
         {"link pointed elsewhere",
          [this] {

@@ -349,9 +349,11 @@ TEST_F(ConverterFileToolsTest, BothDeletingToolsJudgeTheFolderAsItIsWhenAFileGoe
         ASSERT_TRUE(QDir(work.path()).rename("target", "prices/sub"));
     }
 
-    // The price folder made again: the tools work again at once.
-    QDir(prices).removeRecursively();
+    // The price folder made again (while the old one still holds its number, so the new one has
+    // another): the tools work again at once.
+    ASSERT_TRUE(QDir(work.path()).rename("prices", "prices.old"));
     filled("prices", 2);
+    QDir(work.path() + "/prices.old").removeRecursively();
     for (const auto& tool : tools) {
         const QString target = filled("target", 3);
         tool(target);
