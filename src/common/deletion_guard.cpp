@@ -615,6 +615,7 @@ const QString kPriceText = QStringLiteral("Is, Holds Or Lies In A Price-Data Fol
 const QString kRootText = QStringLiteral("Is A Drive Or File-System Root");
 const QString kUnreadableText = QStringLiteral("Cannot Be Checked, The Mount Table Cannot Be Read");
 const QString kChangedText = QStringLiteral("Cannot Be Checked, Its Mount Changed While It Was Checked");
+const QString kTooLongText = QStringLiteral("Cannot Be Checked, Its Path Is Too Long To Be Read");
 const QString kTakeAgainText = QStringLiteral(", Start A Run To Take It As It Is Now");
 } // namespace
 
@@ -686,7 +687,7 @@ bool Protection::meetsByIdentity(const Kept& k, const std::vector<Identity>& cha
 }
 
 QString Protection::placeRefusal(const Place& place, uint64_t mount,
-                                 const std::shared_ptr<const std::vector<Mount>>& shared) const {
+                                 const std::shared_ptr<const std::vector<Mount>>& shared, bool above) const {
     const std::vector<Mount>& table = *shared;
     std::vector<Region> kept;
     {
@@ -730,6 +731,11 @@ QString Protection::placeRefusal(const Place& place, uint64_t mount,
         return nullptr;
     };
     if (const QString* why = inKept(place)) return *why;
+    // Known only by a folder above it: a kept part below that folder may hold it.
+    if (above && std::any_of(kept.begin(), kept.end(), [&place](const Region& r) {
+            return r.place.device == place.device && isSameOrInsideOnDisk(r.place.onDisk, place.onDisk);
+        }))
+        return kTooLongText;
     // The folder lies below every mount it is shown through: none of their points may lie in a
     // kept folder.
     const Mount* m = findMount(table, mount);
@@ -779,10 +785,22 @@ QString Protection::liesIn(int fd, std::optional<Place>* where) const {
     ::close(current);
     if (!top) return kChangedText;
     // Where it lies on its disk, and every mount it is shown through, as the mount table is now.
+    // A path too long to be read is read for the nearest folder above it that has one.
+    int readable = ::openat(fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    bool fromAbove = false;
+    for (int steps = 0; readable >= 0 && pathOf(readable).isEmpty() && steps < 4096; ++steps) {
+        const int up = ::openat(readable, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(readable);
+        readable = up;
+        fromAbove = true;
+    }
+    if (readable < 0) return kChangedText;
     Place place;
     uint64_t mount = 0;
     MountTableWatch::Table table;
-    switch (readPlace(fd, place, mount, table)) {
+    const PlaceRead read = readPlace(readable, place, mount, table);
+    ::close(readable);
+    switch (read) {
     case PlaceRead::Unreadable:
         return kUnreadableText;
     case PlaceRead::Changed:
@@ -790,8 +808,9 @@ QString Protection::liesIn(int fd, std::optional<Place>* where) const {
     case PlaceRead::Read:
         break;
     }
-    if (where) *where = place;
-    return placeRefusal(place, mount, table);
+    if (fromAbove && mountOf(fd) != mount) return kTooLongText;
+    if (where && !fromAbove) *where = place;
+    return placeRefusal(place, mount, table, fromAbove);
 }
 
 QString Protection::standing(int fd) const {

@@ -165,8 +165,9 @@ private:
     // Why a folder lying in a kept folder may not be emptied; `where` gets its place.
     QString liesIn(int fd, std::optional<Place>* where) const;
     // The text for a folder lying at `place`, or shown by a mount of `table` lying, in a kept folder.
+    // `above`: the place is that of a folder above it, whose path could be read.
     QString placeRefusal(const Place& place, uint64_t mount,
-                         const std::shared_ptr<const std::vector<Mount>>& table) const;
+                         const std::shared_ptr<const std::vector<Mount>>& table, bool above) const;
 
     // The parts of disks that lie in a kept folder under one mount table, worked out once a table.
     struct Region {

@@ -339,6 +339,33 @@ TEST_F(DeletionGuardTest, AWalkThroughADeepTreeHoldsFewDescriptors) {
     EXPECT_EQ(removed, kDepth);
 }
 
+// A folder whose path is longer than the system reads whole is judged by the nearest folder
+// above it that has a readable path: its file goes as any other.
+TEST_F(DeletionGuardTest, AFolderBeyondTheLongestReadablePathIsStillCleaned) {
+    QDir().mkpath(at("long"));
+    const QByteArray name(200, 'x');
+    int fd = ::open(QFile::encodeName(at("long")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    QString relative;
+    for (int i = 0; i < 24; ++i) {
+        ASSERT_EQ(::mkdirat(fd, name.constData(), 0700), 0);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+        relative += QString::fromLatin1(name) + '/';
+    }
+    const int file = ::openat(fd, "f.csv", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    ::close(fd);
+    deletion::Folder top;
+    ASSERT_EQ(deletion::checkFolder(at("long"), top), "");
+    deletion::Walk walk(top);
+    EXPECT_EQ(deletion::removeInside(walk, relative + "f.csv", {}), deletion::Removal::Removed);
+    EXPECT_EQ(deletion::removeInside(walk, relative + "f.csv", {}), deletion::Removal::Missing);
+}
+
 TEST_F(DeletionGuardTest, ABackslashSeparatesOnlyInAWindowsPath) {
     struct Case {
         QString path;
