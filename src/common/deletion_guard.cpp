@@ -255,20 +255,21 @@ std::optional<Place> pointPlace(const Mount& m, const std::vector<Mount>& table)
 
 // Where the open folder lies on its disk, from its path and the mount table read at one moment:
 // the path is read before and after the table, and both must agree with it. `table` gets the table.
-enum class PlaceRead { Read, Unreadable, Changed };
+enum class PlaceRead { Read, Unreadable, Changed, NoPath };
 PlaceRead readPlace(int fd, Place& place, uint64_t& mount, MountTableWatch::Table& table) {
+    // An open folder stays on the mount it was opened on.
+    mount = mountOf(fd);
     for (int attempt = 0; attempt < 4; ++attempt) {
-        mount = mountOf(fd);
         const QByteArray before = pathOf(fd);
+        if (before.isEmpty()) return PlaceRead::NoPath;
         table = mountTable().now(attempt > 0);
         if (!table) return PlaceRead::Unreadable;
         const QByteArray after = pathOf(fd);
         const Mount* m = findMount(*table, mount);
         QByteArray rest;
         // A path that disagrees with the table was renamed between the two: read both again.
-        if (mount == 0 || !m || before.isEmpty() || before != after || !below(after, m->point, rest))
-            continue;
-        if (!mountTable().unchanged(table) || mountOf(fd) != mount) continue;
+        if (mount == 0 || !m || before != after || !below(after, m->point, rest)) continue;
+        if (!mountTable().unchanged(table)) continue;
         place = {m->device, joinOnDisk(m->root, rest)};
         return PlaceRead::Read;
     }
@@ -295,11 +296,15 @@ struct KnownFolder {
 namespace {
 using KnownFolders = std::shared_ptr<const std::vector<KnownFolder>>;
 
-std::optional<KnownFolder> knownAt(int fd, const char* name, int flags) {
+std::optional<KnownFolder> knownAt(int fd, const char* name, int flags, uint64_t* mount = nullptr) {
     struct statx sx {};
-    if (::statx(fd, name, flags | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0 ||
-        !(sx.stx_mask & STATX_INO))
+    const unsigned mask = STATX_TYPE | STATX_INO | STATX_BTIME | (mount ? STATX_MNT_ID : 0U);
+    if (fd < 0 || ::statx(fd, name, flags | AT_NO_AUTOMOUNT, mask, &sx) != 0 || !(sx.stx_mask & STATX_INO))
         return std::nullopt;
+    if (mount) {
+        if (!(sx.stx_mask & STATX_MNT_ID)) return std::nullopt;
+        *mount = sx.stx_mnt_id;
+    }
     KnownFolder k;
     k.id = {static_cast<uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino};
     k.born = (sx.stx_mask & STATX_BTIME) != 0;
@@ -758,53 +763,67 @@ QString Protection::liesIn(int fd, std::optional<Place>* where) const {
             if ((!k.chain.empty() && k.chain.back() == f.id) || holds(k.known, f)) return &kPriceText;
         return nullptr;
     };
-    int current = ::openat(fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    std::optional<KnownFolder> here = knownOf(current);
-    if (current < 0 || !here) {
-        if (current >= 0) ::close(current);
-        return kChangedText;
-    }
+    // Each folder above is looked at by a path of ".." from the open folder, one call a folder;
+    // a very deep folder starts again from a folder opened on the way.
+    constexpr int kStepsAPath = 1000;
+    int base = fd;
+    int owned = -1;
+    QByteArray way;
+    uint64_t hereMount = 0;
+    std::optional<KnownFolder> here = knownAt(base, "", AT_EMPTY_PATH, &hereMount);
     bool top = false;
-    for (int steps = 0; steps < 4096 && !top; ++steps) {
+    for (int steps = 0; here && steps < 4096 && !top; ++steps) {
         if (const QString* why = keptBy(*here)) {
-            ::close(current);
+            if (owned >= 0) ::close(owned);
             return *why;
         }
-        const int up = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        const std::optional<KnownFolder> above = knownOf(up);
-        if (up < 0 || !above) {
-            if (up >= 0) ::close(up);
+        if (way.size() >= 3 * kStepsAPath) {
+            const int next = ::openat(base, way.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (owned >= 0) ::close(owned);
+            owned = base = next;
+            way.clear();
+            if (base < 0) break;
+        }
+        way += way.isEmpty() ? QByteArrayLiteral("..") : QByteArrayLiteral("/..");
+        uint64_t aboveMount = 0;
+        const std::optional<KnownFolder> above =
+            knownAt(base, way.constData(), AT_SYMLINK_NOFOLLOW, &aboveMount);
+        if (!above) {
+            here.reset();
             break;
         }
         // ".." of the top is the top itself; a mount's root shows another folder above it.
-        top = above->id == here->id && mountOf(up) == mountOf(current);
-        ::close(current);
-        current = up;
+        top = above->id == here->id && aboveMount == hereMount;
         here = above;
+        hereMount = aboveMount;
     }
-    ::close(current);
+    if (owned >= 0) ::close(owned);
     if (!top) return kChangedText;
     // Where it lies on its disk, and every mount it is shown through, as the mount table is now.
-    // A path too long to be read is read for the nearest folder above it that has one.
-    int readable = ::openat(fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    bool fromAbove = false;
-    for (int steps = 0; readable >= 0 && pathOf(readable).isEmpty() && steps < 4096; ++steps) {
-        const int up = ::openat(readable, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        ::close(readable);
-        readable = up;
-        fromAbove = true;
-    }
-    if (readable < 0) return kChangedText;
     Place place;
     uint64_t mount = 0;
     MountTableWatch::Table table;
-    const PlaceRead read = readPlace(readable, place, mount, table);
-    ::close(readable);
+    PlaceRead read = readPlace(fd, place, mount, table);
+    // A path too long to be read is read for the nearest folder above it that has one.
+    const bool fromAbove = read == PlaceRead::NoPath;
+    if (fromAbove) {
+        int readable = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        for (int steps = 0; readable >= 0 && pathOf(readable).isEmpty() && steps < 4096; ++steps) {
+            const int up = ::openat(readable, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::close(readable);
+            readable = up;
+        }
+        if (readable < 0) return kTooLongText;
+        read = readPlace(readable, place, mount, table);
+        ::close(readable);
+    }
     switch (read) {
     case PlaceRead::Unreadable:
         return kUnreadableText;
     case PlaceRead::Changed:
         return kChangedText;
+    case PlaceRead::NoPath:
+        return kTooLongText;
     case PlaceRead::Read:
         break;
     }
