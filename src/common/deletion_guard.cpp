@@ -1089,12 +1089,12 @@ Removal removeInside(Walk& walk, const QString& relative, const Trash& trash, Ta
     const QString path = pathBelow(walk.top().path(), relative);
     const QByteArray encoded = QFile::encodeName(name);
     reached(testing::Moment::BeforeRemoval, path);
-    // The folder as it is at this moment: it may have been moved into a kept folder, or a mount
-    // of one put in its way, since it was checked.
+    // A checked folder as it is at this moment: it may have been moved into a kept folder, or a
+    // mount of one put in its way, since it was checked.
     std::shared_ptr<const Protection> kept = walk.protection();
-    if (!kept) kept = std::make_shared<const Protection>();
-    if (!kept->standing(dir).isEmpty()) return Removal::Refused;
+    if (kept && !kept->standing(dir).isEmpty()) return Removal::Refused;
     if (trash) {
+        if (!kept) kept = std::make_shared<const Protection>();
         const Identity id = identityOf(entry->own);
         // No trash is made or used inside a kept folder.
         platform::TrashEntry moved{dir, encoded, id.device, id.inode, path, {}};

@@ -208,9 +208,10 @@ using Trash = std::function<platform::TrashResult(const platform::TrashEntry&)>;
 
 // Removes the entry `relative` ("name" or "sub/name", "/" between the parts) of the opened folder.
 // Every folder on the way is opened from it without following links and must be none of the kept
-// folders it was checked against; the entry must be no folder, and a link is removed itself, never
-// what it names; otherwise nothing is removed (Refused). `trash` moves the entry to the desktop's
-// trash from the folder opened on the way; when it has no trash there the entry is unlinked from
+// folders it was checked against, and the folder the entry lies in, when it was checked, is judged
+// again as it is at that moment (Protection::standing); the entry must be no folder, and a link is
+// removed itself, never what it names; otherwise nothing is removed (Refused). `trash` moves the entry to the
+// desktop's trash from the folder opened on the way; when it has no trash there the entry is unlinked from
 // that folder. Missing: no entry of that name. Failed: the entry could not be removed.
 Removal removeInside(const Folder& folder, const QString& relative, const Trash& trash,
                      Takes takes = Takes::AnyButFolder);
