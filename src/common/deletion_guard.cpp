@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -103,24 +105,6 @@ std::vector<Entry> listEntries(int folder) {
     return out;
 }
 
-// The identity each kept folder had when its path was first seen, by the path as the settings
-// give it.
-std::mutex recordedMutex;
-std::map<QString, Identity>& recordedIdentities() {
-    static std::map<QString, Identity> recorded;
-    return recorded;
-}
-
-std::optional<Identity> recordedIdentity(const QString& path, const Folder& now) {
-    const std::lock_guard<std::mutex> lock(recordedMutex);
-    auto& recorded = recordedIdentities();
-    const auto it = recorded.find(path);
-    if (it != recorded.end()) return it->second;
-    if (!now.isOpen()) return std::nullopt;
-    recorded.emplace(path, now.identity());
-    return now.identity();
-}
-
 QByteArray unescapeMountField(const QByteArray& field) {
     QByteArray out;
     out.reserve(field.size());
@@ -143,13 +127,306 @@ const Mount* findMount(const std::vector<Mount>& mounts, uint64_t id) {
     const auto it = std::find_if(mounts.begin(), mounts.end(), [id](const Mount& m) { return m.id == id; });
     return it == mounts.end() ? nullptr : &*it;
 }
+
+std::vector<Mount> parseMountTable(const QByteArray& text) {
+    std::vector<Mount> mounts;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5) continue;
+        bool ok = false, parentOk = false, majorOk = false, minorOk = false;
+        const uint64_t id = fields[0].toULongLong(&ok);
+        const uint64_t parent = fields[1].toULongLong(&parentOk);
+        const QList<QByteArray> numbers = fields[2].split(':');
+        if (!ok || !parentOk || numbers.size() != 2) continue;
+        const unsigned major = numbers[0].toUInt(&majorOk);
+        const unsigned minor = numbers[1].toUInt(&minorOk);
+        if (!majorOk || !minorOk) continue;
+        mounts.push_back({id, parent, static_cast<uint64_t>(makedev(major, minor)),
+                          unescapeMountField(fields[3]), unescapeMountField(fields[4])});
+    }
+    return mounts;
+}
+
+QByteArray& mountTableFile() {
+    static QByteArray file = QByteArrayLiteral("/proc/self/mountinfo");
+    return file;
+}
+
+// The mount table, read again only when the system says a mount was made or removed since it was
+// last read (or when asked): a check that runs for every removal stays cheap.
+class MountTableWatch {
+public:
+    using Table = std::shared_ptr<const std::vector<Mount>>;
+    ~MountTableWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // The table as it is now; null when it cannot be read.
+    Table now(bool readAgain) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (fd_ < 0 || file_ != mountTableFile()) {
+            if (fd_ >= 0) ::close(fd_);
+            file_ = mountTableFile();
+            fd_ = ::open(file_.constData(), O_RDONLY | O_CLOEXEC);
+            table_.reset();
+        }
+        if (fd_ < 0) return nullptr;
+        if (!table_ || readAgain || changed()) read();
+        return table_;
+    }
+    // True when no mount was made or removed since `table` was read.
+    bool unchanged(const Table& table) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (fd_ < 0 || changed()) {
+            table_.reset();
+            return false;
+        }
+        return table_ == table;
+    }
+
+private:
+    bool changed() const {
+        pollfd p{fd_, POLLPRI, 0};
+        return ::poll(&p, 1, 0) != 0 && (p.revents & (POLLPRI | POLLERR | POLLNVAL));
+    }
+    void read() {
+        table_.reset();
+        if (::lseek(fd_, 0, SEEK_SET) != 0) return;
+        QByteArray text;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n < 0) return;
+            if (n == 0) break;
+            text.append(buffer, n);
+        }
+        std::vector<Mount> mounts = parseMountTable(text);
+        if (!mounts.empty()) table_ = std::make_shared<const std::vector<Mount>>(std::move(mounts));
+    }
+
+    std::mutex mutex_;
+    QByteArray file_;
+    int fd_ = -1;
+    Table table_;
+};
+
+MountTableWatch& mountTable() {
+    static MountTableWatch watch;
+    return watch;
+}
+
+// The path the system gives the open folder now.
+QByteArray pathOf(int fd) {
+    char buffer[PATH_MAX + 1];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer);
+    if (n <= 0 || n > PATH_MAX) return {};
+    return QByteArray(buffer, n);
+}
+
+QByteArray joinOnDisk(const QByteArray& root, const QByteArray& rest) {
+    if (root == "/") return rest.isEmpty() ? QByteArrayLiteral("/") : rest;
+    return root + rest;
+}
+
+// The part of `path` below `point` ("" for the point itself, "/a/b" below it); false when the path
+// does not lie there.
+bool below(const QByteArray& path, const QByteArray& point, QByteArray& rest) {
+    if (point == "/") {
+        if (!path.startsWith('/')) return false;
+        rest = path == "/" ? QByteArray() : path;
+        return true;
+    }
+    if (path == point) {
+        rest.clear();
+        return true;
+    }
+    if (!path.startsWith(point + '/')) return false;
+    rest = path.mid(point.size());
+    return true;
+}
+
+// Where the point of a mount lies on the disk of the mount it is shown on.
+std::optional<Place> pointPlace(const Mount& m, const std::vector<Mount>& table) {
+    const Mount* parent = findMount(table, m.parent);
+    QByteArray rest;
+    if (!parent || parent == &m || !below(m.point, parent->point, rest)) return std::nullopt;
+    return Place{parent->device, joinOnDisk(parent->root, rest)};
+}
+
+// Where the open folder lies on its disk, from its path and the mount table read at one moment:
+// the path is read before and after the table, and both must agree with it. `table` gets the table.
+enum class PlaceRead { Read, Unreadable, Changed, NoPath };
+PlaceRead readPlace(int fd, Place& place, uint64_t& mount, MountTableWatch::Table& table) {
+    // An open folder stays on the mount it was opened on.
+    mount = mountOf(fd);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const QByteArray before = pathOf(fd);
+        if (before.isEmpty()) return PlaceRead::NoPath;
+        table = mountTable().now(attempt > 0);
+        if (!table) return PlaceRead::Unreadable;
+        const QByteArray after = pathOf(fd);
+        const Mount* m = findMount(*table, mount);
+        QByteArray rest;
+        // A path that disagrees with the table was renamed between the two: read both again.
+        if (mount == 0 || !m || before != after || !below(after, m->point, rest)) continue;
+        if (!mountTable().unchanged(table)) continue;
+        place = {m->device, joinOnDisk(m->root, rest)};
+        return PlaceRead::Read;
+    }
+    return PlaceRead::Changed;
+}
+
+// ---- the kept folders as last taken ----
+
+bool identityLess(const Identity& a, const Identity& b) {
+    return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+}
+} // namespace
+
+// A folder as it was seen: its identity, and when it was made where the disk tells, so that a
+// number the disk gives again to a folder made later is not taken for it.
+struct KnownFolder {
+    Identity id;
+    bool born = false;
+    int64_t bornSeconds = 0;
+    uint32_t bornNanoseconds = 0;
+    bool operator<(const KnownFolder& o) const { return identityLess(id, o.id); }
+};
+
+namespace {
+using KnownFolders = std::shared_ptr<const std::vector<KnownFolder>>;
+
+std::optional<KnownFolder> knownAt(int fd, const char* name, int flags, uint64_t* mount = nullptr) {
+    struct statx sx {};
+    const unsigned mask = STATX_TYPE | STATX_INO | STATX_BTIME | (mount ? STATX_MNT_ID : 0U);
+    if (fd < 0 || ::statx(fd, name, flags | AT_NO_AUTOMOUNT, mask, &sx) != 0 || !(sx.stx_mask & STATX_INO))
+        return std::nullopt;
+    if (mount) {
+        if (!(sx.stx_mask & STATX_MNT_ID)) return std::nullopt;
+        *mount = sx.stx_mnt_id;
+    }
+    KnownFolder k;
+    k.id = {static_cast<uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino};
+    k.born = (sx.stx_mask & STATX_BTIME) != 0;
+    if (k.born) {
+        k.bornSeconds = sx.stx_btime.tv_sec;
+        k.bornNanoseconds = sx.stx_btime.tv_nsec;
+    }
+    if (!S_ISDIR(sx.stx_mode)) k.id = {};
+    return k;
+}
+
+std::optional<KnownFolder> knownOf(int fd) {
+    return knownAt(fd, "", AT_EMPTY_PATH);
+}
+
+bool holds(const KnownFolders& sorted, const KnownFolder& folder) {
+    if (!sorted) return false;
+    const auto [from, to] = std::equal_range(sorted->begin(), sorted->end(), folder);
+    return std::any_of(from, to, [&folder](const KnownFolder& k) {
+        return !k.born || !folder.born ||
+               (k.bornSeconds == folder.bornSeconds && k.bornNanoseconds == folder.bornNanoseconds);
+    });
+}
+
+constexpr size_t kMostKnownFolders = 200000;
+constexpr int kDeepestTaken = 32;
+
+// The folders in an open folder, down to a depth; a mount met inside is known by its root and left.
+void collectFolders(int fd, int depth, std::vector<KnownFolder>& out) {
+    if (depth > kDeepestTaken || out.size() >= kMostKnownFolders) return;
+    struct stat own {};
+    const int listing = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0 || ::fstat(listing, &own) != 0) {
+        if (listing >= 0) ::close(listing);
+        return;
+    }
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    std::vector<QByteArray> inner;
+    while (const dirent* d = ::readdir(dir)) {
+        if (d->d_type != DT_DIR && d->d_type != DT_UNKNOWN) continue;
+        const QByteArray raw(d->d_name);
+        if (raw == "." || raw == "..") continue;
+        const std::optional<KnownFolder> k = knownAt(fd, raw.constData(), AT_SYMLINK_NOFOLLOW);
+        if (!k || k->id == Identity{}) continue;
+        out.push_back(*k);
+        if (out.size() >= kMostKnownFolders) break;
+        if (k->id.device == static_cast<uint64_t>(own.st_dev)) inner.push_back(raw);
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : inner) {
+        const int sub = ::openat(fd, name.constData(), kFolderFlags);
+        if (sub < 0) continue;
+        collectFolders(sub, depth + 1, out);
+        ::close(sub);
+    }
+}
+
+struct Taken {
+    std::optional<Identity> current;
+    KnownFolders known; // sorted
+};
+
+std::mutex takenMutex;
+// By the path as the settings give it, cleaned: "/a/b/" and "/a/b" are one folder.
+std::map<QString, Taken>& takenFolders() {
+    static std::map<QString, Taken> taken;
+    return taken;
+}
+// The paths kept at the last check: a path that comes back is taken again.
+QStringList& listedPaths() {
+    static QStringList listed;
+    return listed;
+}
+
+QString takenKey(const QString& path) {
+    return QDir::cleanPath(localPath(path));
+}
+
+// The folder as it is now, the folders in it (`inside`), and what the path was before.
+Taken take(const Folder& opened, bool inside, const Taken* before) {
+    std::vector<KnownFolder> known;
+    if (before && before->known && before->known->size() < kMostKnownFolders) known = *before->known;
+    Taken t;
+    if (opened.isOpen()) {
+        t.current = opened.identity();
+        if (const std::optional<KnownFolder> k = knownOf(opened.descriptor())) known.push_back(*k);
+        if (inside) collectFolders(opened.descriptor(), 0, known);
+    }
+    std::sort(known.begin(), known.end());
+    known.erase(std::unique(known.begin(), known.end(),
+                            [](const KnownFolder& a, const KnownFolder& b) {
+                                return a.id == b.id && a.born == b.born && a.bornSeconds == b.bornSeconds &&
+                                       a.bornNanoseconds == b.bornNanoseconds;
+                            }),
+                known.end());
+    t.known = std::make_shared<const std::vector<KnownFolder>>(std::move(known));
+    return t;
+}
+
+void takeAgain(const QString& path, bool inside) {
+    if (path.isEmpty()) return;
+    const QString key = takenKey(path);
+    Taken before;
+    {
+        const std::lock_guard<std::mutex> lock(takenMutex);
+        const auto it = takenFolders().find(key);
+        if (it != takenFolders().end()) before = it->second;
+    }
+    const Taken now = take(Folder(path), inside, &before);
+    const std::lock_guard<std::mutex> lock(takenMutex);
+    takenFolders()[key] = now;
+}
 } // namespace
 
 std::vector<Mount> readMountTable() {
-    std::vector<Mount> mounts;
+    const int fd = ::open(mountTableFile().constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
     QByteArray text;
-    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return mounts;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -157,15 +434,7 @@ std::vector<Mount> readMountTable() {
         text.append(buffer, n);
     }
     ::close(fd);
-    for (const QByteArray& line : text.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5) continue;
-        bool ok = false;
-        const uint64_t id = fields[0].toULongLong(&ok);
-        if (!ok) continue;
-        mounts.push_back({id, unescapeMountField(fields[3]), unescapeMountField(fields[4])});
-    }
-    return mounts;
+    return parseMountTable(text);
 }
 
 uint64_t mountOf(int fd) {
@@ -175,10 +444,28 @@ uint64_t mountOf(int fd) {
     return sx.stx_mnt_id;
 }
 
+void takeKeptFoldersAgain() {
+    const QStringList prices = priceDataFolders();
+    QStringList listed{takenKey(QDir::homePath()), takenKey(platform::programFolder())};
+    takeAgain(QDir::homePath(), false);
+    takeAgain(platform::programFolder(), true);
+    for (const QString& price : prices) {
+        takeAgain(price, true);
+        listed << takenKey(price);
+    }
+    const std::lock_guard<std::mutex> lock(takenMutex);
+    listedPaths() = listed;
+}
+
 void setPriceDataFolders(std::function<QStringList()> source) {
     priceDataSource() = std::move(source);
+    {
+        const std::lock_guard<std::mutex> lock(takenMutex);
+        takenFolders().clear();
+        listedPaths().clear();
+    }
     // The kept folders as they are now: a folder exchanged for one of them later is told apart.
-    if (priceDataSource()) Protection();
+    if (priceDataSource()) takeKeptFoldersAgain();
 }
 
 QStringList priceDataFolders() {
@@ -330,66 +617,227 @@ namespace {
 const QString kHomeText = QStringLiteral("Is Or Holds The Home Folder");
 const QString kProgramText = QStringLiteral("Is, Holds Or Lies In The Program Folder");
 const QString kPriceText = QStringLiteral("Is, Holds Or Lies In A Price-Data Folder");
+const QString kRootText = QStringLiteral("Is A Drive Or File-System Root");
+const QString kUnreadableText = QStringLiteral("Cannot Be Checked, The Mount Table Cannot Be Read");
+const QString kChangedText = QStringLiteral("Cannot Be Checked, Its Mount Changed While It Was Checked");
+const QString kTooLongText = QStringLiteral("Cannot Be Checked, Its Path Is Too Long To Be Read");
+const QString kTakeAgainText = QStringLiteral(", Start A Run To Take It As It Is Now");
 } // namespace
 
-QByteArray Protection::placeOnDisk(int fd, const QString& path) const {
-    const Mount* m = findMount(mounts_, mountOf(fd));
-    if (!m) return {};
-    const QByteArray at = QFile::encodeName(path);
-    QByteArray rest;
-    if (m->point == "/")
-        rest = at == "/" ? QByteArray() : at;
-    else if (at == m->point)
-        rest.clear();
-    else if (at.startsWith(m->point + '/'))
-        rest = at.mid(m->point.size());
-    else
-        return {};
-    if (m->root == "/") return rest.isEmpty() ? QByteArrayLiteral("/") : rest;
-    return m->root + rest;
-}
-
-Protection::Kept Protection::keep(const QString& path) const {
+Protection::Kept Protection::keep(const QString& path, Kind kind) const {
     Kept k;
+    k.kind = kind;
     const Folder opened(path);
     k.path = canonicalPath(path);
     k.chain = opened.chain();
-    k.recorded = recordedIdentity(path, opened);
+    const QString key = takenKey(path);
+    std::optional<Taken> taken;
+    {
+        const std::lock_guard<std::mutex> lock(takenMutex);
+        const auto it = takenFolders().find(key);
+        if (it != takenFolders().end()) taken = it->second;
+        // A path new among the kept ones, or back among them, or first there now, is taken as it is.
+        if (taken && !listedPaths().contains(key)) taken.reset();
+        if (taken && !taken->current && opened.isOpen()) taken.reset();
+    }
+    if (!taken) {
+        Taken now;
+        {
+            const std::lock_guard<std::mutex> lock(takenMutex);
+            const auto it = takenFolders().find(key);
+            now = take(opened, kind != Kind::Home, it == takenFolders().end() ? nullptr : &it->second);
+            takenFolders()[key] = now;
+        }
+        taken = now;
+    }
+    k.taken = taken->current;
+    k.known = taken->known;
     if (opened.isOpen()) {
-        k.exchanged = k.recorded && !(*k.recorded == opened.identity());
-        struct stat st {};
-        if (::fstat(opened.descriptor(), &st) == 0) k.device = static_cast<uint64_t>(st.st_dev);
-        k.placeOnDisk = placeOnDisk(opened.descriptor(), opened.path());
+        k.exchanged = k.taken && !(*k.taken == opened.identity());
+        Place place;
+        uint64_t mount = 0;
+        MountTableWatch::Table table;
+        if (readPlace(opened.descriptor(), place, mount, table) == PlaceRead::Read)
+            k.place = place;
+        else
+            k.unreadable = true;
     }
     return k;
 }
 
-Protection::Protection() : mounts_(readMountTable()) {
+Protection::Protection() {
     struct stat st {};
     if (::stat("/", &st) == 0) root_ = identityOf(st);
-    home_ = keep(QDir::homePath());
-    program_ = keep(platform::programFolder());
-    for (const QString& price : priceDataFolders())
-        prices_.push_back(keep(price));
+    const QStringList prices = priceDataFolders();
+    QStringList listed{takenKey(QDir::homePath()), takenKey(platform::programFolder())};
+    for (const QString& price : prices)
+        listed << takenKey(price);
+    home_ = keep(QDir::homePath(), Kind::Home);
+    program_ = keep(platform::programFolder(), Kind::Program);
+    for (const QString& price : prices)
+        prices_.push_back(keep(price, Kind::Price));
+    {
+        const std::lock_guard<std::mutex> lock(takenMutex);
+        listedPaths() = listed;
+    }
+    unchecked_ = !mountTable().now(false) || home_.unreadable || program_.unreadable ||
+                 std::any_of(prices_.begin(), prices_.end(), [](const Kept& k) { return k.unreadable; });
 }
 
 bool Protection::meetsByIdentity(const Kept& k, const std::vector<Identity>& chain) const {
     if (chain.empty()) return false;
     const Identity id = chain.back();
     return contains(k.chain, id) || (!k.chain.empty() && contains(chain, k.chain.back())) ||
-           (k.recorded && contains(chain, *k.recorded));
+           (k.taken && contains(chain, *k.taken));
 }
 
-QString Protection::placeRefusal(uint64_t device, const QByteArray& place) const {
-    if (place.isEmpty()) return {};
-    const auto meets = [&](const Kept& k) {
-        return k.device == device && !k.placeOnDisk.isEmpty() &&
-               (isSameOrInsideOnDisk(place, k.placeOnDisk) || isSameOrInsideOnDisk(k.placeOnDisk, place));
+QString Protection::placeRefusal(const Place& place, uint64_t mount,
+                                 const std::shared_ptr<const std::vector<Mount>>& shared, bool above) const {
+    const std::vector<Mount>& table = *shared;
+    std::vector<Region> kept;
+    {
+        const std::lock_guard<std::mutex> lock(regionsMutex_);
+        if (regionsTable_ != shared) {
+            regions_.clear();
+            if (program_.place) regions_.push_back({*program_.place, false});
+            for (const auto& k : prices_)
+                if (k.place) regions_.push_back({*k.place, true});
+            const auto within = [this](const Place& p) {
+                return std::any_of(regions_.begin(), regions_.end(), [&p](const Region& r) {
+                    return r.place.device == p.device && isSameOrInsideOnDisk(p.onDisk, r.place.onDisk);
+                });
+            };
+            // A mount whose point lies in a kept folder shows what it shows as a part of that
+            // folder, wherever another mount shows the same again: its root is kept too.
+            std::vector<bool> taken(table.size());
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (size_t i = 0; i < table.size(); ++i) {
+                    if (taken[i]) continue;
+                    const std::optional<Place> point = pointPlace(table[i], table);
+                    if (!point || !within(*point)) continue;
+                    const auto owner =
+                        std::find_if(regions_.begin(), regions_.end(), [&point](const Region& r) {
+                            return r.place.device == point->device &&
+                                   isSameOrInsideOnDisk(point->onDisk, r.place.onDisk);
+                        });
+                    regions_.push_back({{table[i].device, table[i].root}, owner->price});
+                    taken[i] = grew = true;
+                }
+            }
+            regionsTable_ = shared;
+        }
+        kept = regions_;
+    }
+    const auto inKept = [&kept](const Place& p) -> const QString* {
+        for (const Region& k : kept)
+            if (k.place.device == p.device && isSameOrInsideOnDisk(p.onDisk, k.place.onDisk))
+                return k.price ? &kPriceText : &kProgramText;
+        return nullptr;
     };
-    if (home_.device == device && isSameOrInsideOnDisk(home_.placeOnDisk, place)) return kHomeText;
-    if (meets(program_)) return kProgramText;
-    if (std::any_of(prices_.begin(), prices_.end(), meets)) return kPriceText;
+    if (const QString* why = inKept(place)) return *why;
+    // Known only by a folder above it: a kept part below that folder may hold it.
+    if (above && std::any_of(kept.begin(), kept.end(), [&place](const Region& r) {
+            return r.place.device == place.device && isSameOrInsideOnDisk(r.place.onDisk, place.onDisk);
+        }))
+        return kTooLongText;
+    // The folder lies below every mount it is shown through: none of their points may lie in a
+    // kept folder.
+    const Mount* m = findMount(table, mount);
+    for (size_t steps = 0; m && steps < table.size(); ++steps) {
+        const std::optional<Place> point = pointPlace(*m, table);
+        if (!point) break;
+        if (const QString* why = inKept(*point)) return *why;
+        m = findMount(table, m->parent);
+    }
     return {};
+}
+
+QString Protection::liesIn(int fd, std::optional<Place>* where) const {
+    if (unchecked_) return kUnreadableText;
+    // Its real ancestry as it is now, upward through "..".
+    const auto keptBy = [this](const KnownFolder& f) -> const QString* {
+        if ((!program_.chain.empty() && program_.chain.back() == f.id) || holds(program_.known, f))
+            return &kProgramText;
+        for (const Kept& k : prices_)
+            if ((!k.chain.empty() && k.chain.back() == f.id) || holds(k.known, f)) return &kPriceText;
+        return nullptr;
+    };
+    // Each folder above is looked at by a path of ".." from the open folder, one call a folder;
+    // a very deep folder starts again from a folder opened on the way.
+    constexpr int kStepsAPath = 1000;
+    int base = fd;
+    int owned = -1;
+    QByteArray way;
+    uint64_t hereMount = 0;
+    std::optional<KnownFolder> here = knownAt(base, "", AT_EMPTY_PATH, &hereMount);
+    bool top = false;
+    for (int steps = 0; here && steps < 4096 && !top; ++steps) {
+        if (const QString* why = keptBy(*here)) {
+            if (owned >= 0) ::close(owned);
+            return *why;
+        }
+        if (way.size() >= 3 * kStepsAPath) {
+            const int next = ::openat(base, way.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (owned >= 0) ::close(owned);
+            owned = base = next;
+            way.clear();
+            if (base < 0) break;
+        }
+        way += way.isEmpty() ? QByteArrayLiteral("..") : QByteArrayLiteral("/..");
+        uint64_t aboveMount = 0;
+        const std::optional<KnownFolder> above =
+            knownAt(base, way.constData(), AT_SYMLINK_NOFOLLOW, &aboveMount);
+        if (!above) {
+            here.reset();
+            break;
+        }
+        // ".." of the top is the top itself; a mount's root shows another folder above it.
+        top = above->id == here->id && aboveMount == hereMount;
+        here = above;
+        hereMount = aboveMount;
+    }
+    if (owned >= 0) ::close(owned);
+    if (!top) return kChangedText;
+    // Where it lies on its disk, and every mount it is shown through, as the mount table is now.
+    Place place;
+    uint64_t mount = 0;
+    MountTableWatch::Table table;
+    PlaceRead read = readPlace(fd, place, mount, table);
+    // A path too long to be read is read for the nearest folder above it that has one.
+    const bool fromAbove = read == PlaceRead::NoPath;
+    if (fromAbove) {
+        int readable = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        for (int steps = 0; readable >= 0 && pathOf(readable).isEmpty() && steps < 4096; ++steps) {
+            const int up = ::openat(readable, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::close(readable);
+            readable = up;
+        }
+        if (readable < 0) return kTooLongText;
+        read = readPlace(readable, place, mount, table);
+        ::close(readable);
+    }
+    switch (read) {
+    case PlaceRead::Unreadable:
+        return kUnreadableText;
+    case PlaceRead::Changed:
+        return kChangedText;
+    case PlaceRead::NoPath:
+        return kTooLongText;
+    case PlaceRead::Read:
+        break;
+    }
+    if (fromAbove && mountOf(fd) != mount) return kTooLongText;
+    if (where && !fromAbove) *where = place;
+    return placeRefusal(place, mount, table, fromAbove);
+}
+
+QString Protection::standing(int fd) const {
+    const std::optional<KnownFolder> own = fd < 0 ? std::nullopt : knownOf(fd);
+    if (!own) return kChangedText;
+    if (own->id == root_) return kRootText;
+    if ((!home_.chain.empty() && home_.chain.back() == own->id) || holds(home_.known, *own)) return kHomeText;
+    return liesIn(fd, nullptr);
 }
 
 QString Protection::refusal(const Folder& folder) const {
@@ -401,98 +849,49 @@ QString Protection::refusal(const Folder& folder) const {
     const auto meets = [&](const Kept& k) {
         return isSameOrInside(k.path, f) || isSameOrInside(f, k.path) || meetsByIdentity(k, chain);
     };
-    if (id == root_ || QFileInfo(f).isRoot()) return QStringLiteral("Is A Drive Or File-System Root");
-    if (isSameOrInside(home_.path, f) || contains(home_.chain, id) ||
-        (home_.recorded && *home_.recorded == id))
+    if (id == root_ || QFileInfo(f).isRoot()) return kRootText;
+    const std::optional<KnownFolder> own = knownOf(folder.descriptor());
+    if (isSameOrInside(home_.path, f) || contains(home_.chain, id) || (own && holds(home_.known, *own)))
         return kHomeText;
     if (meets(program_)) return kProgramText;
     for (const Kept& k : prices_)
         if (meets(k)) return kPriceText;
-    // A second mount of a folder inside a kept folder: where the folder lies on its disk.
-    struct stat st {};
-    if (::fstat(folder.descriptor(), &st) == 0) {
-        const QString why =
-            placeRefusal(static_cast<uint64_t>(st.st_dev), placeOnDisk(folder.descriptor(), f));
-        if (!why.isEmpty()) return why;
-    }
-    // A kept folder's path that leads elsewhere than before: the kept folder may be anywhere now,
-    // even where the chosen path leads.
+    // Lying in a kept folder as it is now, or shown by a mount of one, by its place on the disk.
+    std::optional<Place> place;
+    const QString why = liesIn(folder.descriptor(), &place);
+    if (!why.isEmpty()) return why;
+    // Holding a kept folder by its place on the disk: a second mount of a folder above one.
+    const auto heldBy = [&place](const Kept& k) {
+        return k.place && place && k.place->device == place->device &&
+               isSameOrInsideOnDisk(k.place->onDisk, place->onDisk);
+    };
+    if (heldBy(home_)) return kHomeText;
+    if (heldBy(program_)) return kProgramText;
+    if (std::any_of(prices_.begin(), prices_.end(), heldBy)) return kPriceText;
+    // A kept folder's path that leads elsewhere than when it was taken: the kept folder may be
+    // anywhere now, even where the chosen path leads.
     if (home_.exchanged)
-        return QStringLiteral("Cannot Be Checked, The Home Folder Was Exchanged For Another");
+        return QStringLiteral("Cannot Be Checked, The Home Folder Was Exchanged For Another") +
+               kTakeAgainText;
     if (program_.exchanged)
-        return QStringLiteral("Cannot Be Checked, The Program Folder Was Exchanged For Another");
+        return QStringLiteral("Cannot Be Checked, The Program Folder Was Exchanged For Another") +
+               kTakeAgainText;
     for (const Kept& k : prices_)
         if (k.exchanged)
-            return QStringLiteral("Cannot Be Checked, A Price-Data Folder Was Exchanged For Another : ") +
-                   k.path;
+            return QStringLiteral("Cannot Be Checked, A Price-Data Folder Was Exchanged For Another") +
+                   kTakeAgainText + QStringLiteral(" : ") + k.path;
     return {};
 }
 
 bool Protection::isKept(const Identity& folder) const {
     const auto is = [&folder](const Kept& k) {
-        return (!k.chain.empty() && k.chain.back() == folder) || (k.recorded && *k.recorded == folder);
+        return (!k.chain.empty() && k.chain.back() == folder) || (k.taken && *k.taken == folder);
     };
     return folder == root_ || is(home_) || is(program_) || std::any_of(prices_.begin(), prices_.end(), is);
 }
 
-QString Protection::wayRefusal(const struct stat& st, uint64_t mount, uint64_t parentMount) const {
-    if (isKept(identityOf(st))) return QStringLiteral("Is A Protected Folder");
-    if (mount == 0 || mount == parentMount) return {};
-    // The root of another mount: refused when it shows a kept folder, or a folder inside or above
-    // one; a mount made since the table was read is looked up again.
-    const Mount* m = findMount(mounts_, mount);
-    std::vector<Mount> now;
-    if (!m) {
-        now = readMountTable();
-        m = findMount(now, mount);
-    }
-    if (!m) return QStringLiteral("Is A Mount That Cannot Be Checked");
-    return placeRefusal(static_cast<uint64_t>(st.st_dev), m->root);
-}
-
 bool Protection::mayHoldTrash(int fd) const {
-    const auto keepsFiles = [](const Kept& k, const Identity& id) {
-        return (!k.chain.empty() && k.chain.back() == id) || (k.recorded && *k.recorded == id);
-    };
-    const auto meetsPlace = [](const Kept& k, uint64_t device, const QByteArray& place) {
-        return k.device == device && !k.placeOnDisk.isEmpty() && isSameOrInsideOnDisk(place, k.placeOnDisk);
-    };
-    // Every folder from this one up to the top of its mount, by identity.
-    int current = ::openat(fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat st {};
-    bool may = current >= 0 && ::fstat(current, &st) == 0;
-    for (int steps = 0; may && steps < 4096; ++steps) {
-        const Identity id = identityOf(st);
-        if (keepsFiles(program_, id) ||
-            std::any_of(prices_.begin(), prices_.end(), [&](const Kept& k) { return keepsFiles(k, id); })) {
-            may = false;
-            break;
-        }
-        const int up = ::openat(current, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        struct stat above {};
-        if (up < 0 || ::fstat(up, &above) != 0) {
-            if (up >= 0) ::close(up);
-            may = false;
-            break;
-        }
-        ::close(current);
-        current = up;
-        if (identityOf(above) == id) break; // the top of the tree
-        st = above;
-    }
-    if (current >= 0) ::close(current);
-    if (!may) return false;
-    // A mount that shows a folder of a kept folder.
-    const Mount* m = findMount(mounts_, mountOf(fd));
-    struct stat own {};
-    if (m && ::fstat(fd, &own) == 0) {
-        const auto device = static_cast<uint64_t>(own.st_dev);
-        if (meetsPlace(program_, device, m->root) ||
-            std::any_of(prices_.begin(), prices_.end(),
-                        [&](const Kept& k) { return meetsPlace(k, device, m->root); }))
-            return false;
-    }
-    return true;
+    return liesIn(fd, nullptr).isEmpty();
 }
 
 // ---- checks ----
@@ -545,9 +944,7 @@ QString fileRefusal(const QString& file) {
 
 // ---- walking below a folder ----
 
-Walk::Walk(const Folder& top) : top_(top) {
-    if (top_.isOpen()) topMount_ = mountOf(top_.descriptor());
-}
+Walk::Walk(const Folder& top) : top_(top) {}
 
 Walk::~Walk() {
     if (fd_ >= 0) ::close(fd_);
@@ -609,10 +1006,10 @@ bool Walk::stepDown(const QString& name, bool* refused) {
         if (next >= 0) ::close(next);
         return false;
     }
-    const uint64_t mount = mountOf(next);
+    // Judged as it is now: a kept folder, one lying in a kept folder, or one a mount of a kept
+    // folder shows.
     if (const Protection* kept = top_.checkedAgainst()) {
-        const uint64_t parentMount = levels_.empty() ? topMount_ : levels_.back().mount;
-        if (!kept->wayRefusal(st, mount, parentMount).isEmpty()) {
+        if (kept->isKept(identityOf(st)) || !kept->standing(next).isEmpty()) {
             ::close(next);
             if (refused) *refused = true;
             return false;
@@ -620,7 +1017,7 @@ bool Walk::stepDown(const QString& name, bool* refused) {
     }
     if (fd_ >= 0) ::close(fd_);
     fd_ = next;
-    levels_.push_back({name, identityOf(st), mount});
+    levels_.push_back({name, identityOf(st)});
     return true;
 }
 
@@ -692,12 +1089,15 @@ Removal removeInside(Walk& walk, const QString& relative, const Trash& trash, Ta
     const QString path = pathBelow(walk.top().path(), relative);
     const QByteArray encoded = QFile::encodeName(name);
     reached(testing::Moment::BeforeRemoval, path);
+    // A checked folder as it is at this moment: it may have been moved into a kept folder, or a
+    // mount of one put in its way, since it was checked.
+    std::shared_ptr<const Protection> kept = walk.protection();
+    if (kept && !kept->standing(dir).isEmpty()) return Removal::Refused;
     if (trash) {
+        if (!kept) kept = std::make_shared<const Protection>();
         const Identity id = identityOf(entry->own);
         // No trash is made or used inside a kept folder.
-        std::shared_ptr<const Protection> kept = walk.protection();
-        if (!kept) kept = std::make_shared<const Protection>();
-        platform::TrashEntry moved{dir, encoded, id.device, id.inode, path};
+        platform::TrashEntry moved{dir, encoded, id.device, id.inode, path, {}};
         moved.mayHoldTrash = [kept](int folder) { return kept->mayHoldTrash(folder); };
         switch (trash(moved)) {
         case platform::TrashResult::Moved:
@@ -725,6 +1125,10 @@ Removal removeInside(const Folder& folder, const QString& relative, const Trash&
 namespace testing {
 void setHook(std::function<void(Moment, const QString&)> h) {
     hook() = std::move(h);
+}
+
+void setMountTableFile(const QByteArray& path) {
+    mountTableFile() = path.isEmpty() ? QByteArrayLiteral("/proc/self/mountinfo") : path;
 }
 } // namespace testing
 

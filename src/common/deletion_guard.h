@@ -4,15 +4,18 @@
 // identity on the disk as well as by path, so that a second mount of a price folder is that price
 // folder. A folder is opened once, before it is checked, and the check, the listing and every
 // removal are made on what was opened: a path swapped for a link afterwards changes nothing.
-// A folder shown by a second mount is known by where its mount's root lies on its disk, and each
-// kept folder by the identity it had when its path was first seen, so a kept folder exchanged
-// with another one is still known.
+// Each removal is judged again from the folder as it is open at that moment: its real ancestry,
+// read upward through "..", and where it lies on its disk, read from the mount table then, so a
+// folder moved or exchanged into a kept folder, or a kept folder shown by another mount, is known.
+// Each kept folder, and every folder in it, is also known by the identity it had when it was last
+// taken, so a kept folder exchanged with another one is still known.
 #include "platform/trash.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -68,6 +71,7 @@ struct Entry {
 };
 
 class Protection;
+struct KnownFolder;
 
 // A folder opened for deleting in. It is reached from the file-system root one folder at a time
 // without following a link (links in the path given are resolved first), so that the folder and
@@ -105,9 +109,23 @@ private:
 // One mount of the mount table: which part of which disk is shown at which path.
 struct Mount {
     uint64_t id = 0;
-    QByteArray root;  // the folder of its disk shown, as a path from the disk's top
-    QByteArray point; // where it is shown
+    uint64_t parent = 0; // the mount it is shown on
+    uint64_t device = 0; // its disk, as the mount table names it
+    QByteArray root;     // the folder of its disk shown, as a path from the disk's top
+    QByteArray point;    // where it is shown
 };
+
+// Where a folder lies on its disk, whatever mount shows it.
+struct Place {
+    uint64_t device = 0; // as the mount table names the disk
+    QByteArray onDisk;   // a path from the disk's top
+};
+
+// Takes the home, program and price-data folders again as they are now: their paths may lead to
+// other folders than before (a disk plugged in again, a folder made again, a link pointed
+// elsewhere). The folders they were before stay known. Done when the settings are installed, when
+// a path first appears among them, and when the user starts a run that deletes.
+void takeKeptFoldersAgain();
 
 // The folders no tool may clean or empty, taken at one moment: the file-system root, the home
 // folder and every folder above it, the program folder and the price-data folders with every
@@ -119,31 +137,49 @@ public:
     QString refusal(const Folder& folder) const;
     // True when the folder is one of the kept folders themselves.
     bool isKept(const Identity& folder) const;
-    // Why a folder (`st`, on `mount`), entered from a checked folder on `parentMount`, may not be entered: a
-    // kept folder, or the root of a mount that shows a kept folder or a folder inside or above one.
-    QString wayRefusal(const struct stat& st, uint64_t mount, uint64_t parentMount) const;
+    // Why the files of the open folder may not be deleted now: the root or the home folder itself,
+    // a folder lying in the program folder or a price-data folder by its ancestry as it is now or
+    // by where it lies on its disk, one a mount whose point lies in such a folder shows, or one
+    // whose place cannot be read. Empty when they may.
+    QString standing(int fd) const;
     // False when a trash may not be made or used in the open folder: it lies in the program
-    // folder or a price-data folder.
+    // folder or a price-data folder, or that cannot be checked.
     bool mayHoldTrash(int fd) const;
 
 private:
+    enum class Kind { Home, Program, Price };
     struct Kept {
+        Kind kind = Kind::Price;
         QString path;
         std::vector<Identity> chain; // the kept folder last; empty when it is missing
-        // The identity the folder had when its path was first seen; unset while it was missing.
-        std::optional<Identity> recorded;
-        bool exchanged = false; // its path leads to another folder now
-        uint64_t device = 0;    // where it lies on its disk, whatever mount shows it
-        QByteArray placeOnDisk; // empty when unknown
+        // The identity the folder had when it was last taken; unset while it was missing.
+        std::optional<Identity> taken;
+        // Sorted: the folder, and each folder in it, as they were when taken.
+        std::shared_ptr<const std::vector<KnownFolder>> known;
+        bool exchanged = false;     // its path leads to another folder now
+        std::optional<Place> place; // where it lies on its disk; unset when it is missing
+        bool unreadable = false;    // it is there, but where it lies could not be read
     };
-    Kept keep(const QString& path) const;
-    // Why a folder lying at `placeOnDisk` of `device` may not be emptied; empty when it may.
-    QString placeRefusal(uint64_t device, const QByteArray& placeOnDisk) const;
-    QByteArray placeOnDisk(int fd, const QString& path) const;
+    Kept keep(const QString& path, Kind kind) const;
     bool meetsByIdentity(const Kept& k, const std::vector<Identity>& chain) const;
+    // Why a folder lying in a kept folder may not be emptied; `where` gets its place.
+    QString liesIn(int fd, std::optional<Place>* where) const;
+    // The text for a folder lying at `place`, or shown by a mount of `table` lying, in a kept folder.
+    // `above`: the place is that of a folder above it, whose path could be read.
+    QString placeRefusal(const Place& place, uint64_t mount,
+                         const std::shared_ptr<const std::vector<Mount>>& table, bool above) const;
+
+    // The parts of disks that lie in a kept folder under one mount table, worked out once a table.
+    struct Region {
+        Place place;
+        bool price = false; // a price-data folder's; the program folder's otherwise
+    };
+    mutable std::mutex regionsMutex_;
+    mutable std::shared_ptr<const std::vector<Mount>> regionsTable_;
+    mutable std::vector<Region> regions_;
 
     Identity root_;
-    std::vector<Mount> mounts_;
+    bool unchecked_ = false; // the mount table or a kept folder's place could not be read
     Kept home_;
     Kept program_;
     std::vector<Kept> prices_;
@@ -172,9 +208,10 @@ using Trash = std::function<platform::TrashResult(const platform::TrashEntry&)>;
 
 // Removes the entry `relative` ("name" or "sub/name", "/" between the parts) of the opened folder.
 // Every folder on the way is opened from it without following links and must be none of the kept
-// folders it was checked against; the entry must be no folder, and a link is removed itself, never
-// what it names; otherwise nothing is removed (Refused). `trash` moves the entry to the desktop's
-// trash from the folder opened on the way; when it has no trash there the entry is unlinked from
+// folders it was checked against, and the folder the entry lies in, when it was checked, is judged
+// again as it is at that moment (Protection::standing); the entry must be no folder, and a link is
+// removed itself, never what it names; otherwise nothing is removed (Refused). `trash` moves the entry to the
+// desktop's trash from the folder opened on the way; when it has no trash there the entry is unlinked from
 // that folder. Missing: no entry of that name. Failed: the entry could not be removed.
 Removal removeInside(const Folder& folder, const QString& relative, const Trash& trash,
                      Takes takes = Takes::AnyButFolder);
@@ -210,7 +247,6 @@ private:
     struct Level {
         QString name;
         Identity id;
-        uint64_t mount = 0;
     };
     bool stepUp();
     bool stepDown(const QString& name, bool* refused);
@@ -218,7 +254,6 @@ private:
 
     Folder top_;
     int fd_ = -1; // the folder entered below the top; -1 at the top
-    uint64_t topMount_ = 0;
     std::vector<Level> levels_;
     QString at_;
     bool lost_ = false;
@@ -228,7 +263,7 @@ std::optional<Entry> entryInside(Walk& walk, const QString& relative, bool* wayR
 Removal removeInside(Walk& walk, const QString& relative, const Trash& trash,
                      Takes takes = Takes::AnyButFolder);
 
-// The disk's mount table as this process sees it.
+// The disk's mount table as this process sees it; empty when it cannot be read.
 std::vector<Mount> readMountTable();
 // The mount the open file lies on; 0 when the system does not tell.
 uint64_t mountOf(int fd);
@@ -237,6 +272,8 @@ namespace testing {
 // Moments of the check where a test changes the disk as a second process could.
 enum class Moment { FolderChecked, BeforeRemoval };
 void setHook(std::function<void(Moment, const QString& path)> hook);
+// Reads the mount table from this file instead of the system's (empty: the system's again).
+void setMountTableFile(const QByteArray& path);
 } // namespace testing
 
 } // namespace deletion

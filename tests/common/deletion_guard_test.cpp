@@ -2,11 +2,14 @@
 #include "common_test_util.h"
 #include "platform/files.h"
 #include "scoped_bind_mount.h"
+#include "second_process.h"
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -27,6 +30,11 @@ protected:
     }
     ~DeletionGuardTest() override { deletion::setPriceDataFolders({}); }
     QString at(const QString& name) const { return work.path() + "/" + name; }
+    // Writes the file `name` of the work folder, making its folders.
+    void put(const QString& name, const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(at(name)).absolutePath());
+        writeAll(at(name), bytes);
+    }
     QString seat(const QString& name) const {
         QDir().mkpath(seats.path() + "/" + name);
         return seats.path() + "/" + name;
@@ -115,10 +123,137 @@ TEST_F(DeletionGuardTest, AKeptFolderExchangedForAnotherIsStillKnown) {
     ASSERT_TRUE(QFile::exists(at("chosen/AAA.csv")));
     EXPECT_EQ(deletion::folderRefusal(at("chosen")), "Is, Holds Or Lies In A Price-Data Folder");
     EXPECT_EQ(deletion::folderRefusal(at("chosen/sub")), "Is, Holds Or Lies In A Price-Data Folder");
-    EXPECT_EQ(deletion::folderRefusal(at("plain")),
-              "Cannot Be Checked, A Price-Data Folder Was Exchanged For Another : " + at("data/prices"));
+    EXPECT_EQ(
+        deletion::folderRefusal(at("plain")),
+        "Cannot Be Checked, A Price-Data Folder Was Exchanged For Another, Start A Run To Take It As It "
+        "Is Now : " +
+            at("data/prices"));
     EXPECT_EQ(deletion::fileRefusal(at("chosen/AAA.csv")),
               "Its Folder Is, Holds Or Lies In A Price-Data Folder");
+}
+
+// A disk mounted at a folder inside a kept folder is a part of it: shown a second time
+// elsewhere, its folders are refused there too, and no trash is made at its top. A disk of which
+// only a sub-folder is shown in the kept folder keeps the rest free, and its top may hold a trash.
+TEST_F(DeletionGuardTest, ADiskMountedInsideAKeptFolderIsKeptWhereverItIsShown) {
+    const QString price = "Is, Holds Or Lies In A Price-Data Folder";
+    QDir().mkpath(at("data/prices/disk"));
+    const ScopedDiskMount disk(at("data/prices/disk"));
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+    QDir().mkpath(at("data/prices/disk/inner"));
+    put("data/prices/disk/BBB.csv", "BBB");
+    const ScopedBindMount again(at("data/prices/disk"), seat("again"));
+    const ScopedBindMount inner(at("data/prices/disk/inner"), seat("inner"));
+    if (!again.mounted() || !inner.mounted()) GTEST_SKIP() << again.skipReason();
+    const QString shown = seats.path() + "/again";
+    for (const QString& f : {shown, shown + "/inner", seats.path() + "/inner"})
+        EXPECT_EQ(deletion::folderRefusal(f), price) << f.toStdString();
+    EXPECT_EQ(deletion::fileRefusal(shown + "/BBB.csv"), "Its Folder " + price);
+    const deletion::Folder top(shown);
+    ASSERT_TRUE(top.isOpen());
+    const deletion::Protection kept;
+    EXPECT_FALSE(kept.mayHoldTrash(top.descriptor()));
+    EXPECT_EQ(kept.standing(top.descriptor()), price);
+
+    // Only a sub-folder of the other disk is shown in the price folder.
+    QDir().mkpath(at("plain/disk"));
+    const ScopedDiskMount other(at("plain/disk"));
+    ASSERT_TRUE(other.mounted());
+    QDir().mkpath(at("plain/disk/shown"));
+    QDir().mkpath(at("plain/disk/free"));
+    QDir().mkpath(at("data/prices/part"));
+    const ScopedBindMount part(at("plain/disk/shown"), at("data/prices/part"));
+    ASSERT_TRUE(part.mounted());
+    EXPECT_EQ(deletion::folderRefusal(at("plain/disk/shown")), price);
+    EXPECT_EQ(deletion::folderRefusal(at("plain/disk/free")), "");
+    const deletion::Folder otherTop(at("plain/disk"));
+    EXPECT_TRUE(deletion::Protection().mayHoldTrash(otherTop.descriptor()));
+}
+
+// A checked folder exchanged, just before a removal, with a folder of the price folder lies in
+// the price folder from then on: the removal is refused, whether the folder is the chosen one or
+// one on the way below it.
+TEST_F(DeletionGuardTest, AFolderExchangedIntoAKeptFolderIsJudgedWhereItIsNow) {
+    struct Case {
+        QString exchanged; // with data/prices/sub
+        QString relative;  // the entry removed below the chosen folder
+    };
+    const Case cases[] = {{"chosen", "AAA.csv"}, {"chosen/S", "S/AAA.csv"}};
+    for (const Case& c : cases) {
+        put("chosen/AAA.csv", "mine");
+        put("chosen/S/AAA.csv", "mine");
+        put("data/prices/sub/AAA.csv", "price");
+        deletion::Folder chosen;
+        ASSERT_EQ(deletion::checkFolder(at("chosen"), chosen), "");
+        const auto exchange = [this, &c] {
+            ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(at("data/prices/sub")).constData(), AT_FDCWD,
+                                  QFile::encodeName(at(c.exchanged)).constData(), RENAME_EXCHANGE),
+                      0);
+        };
+        {
+            const SecondProcess second(deletion::testing::Moment::BeforeRemoval, exchange);
+            EXPECT_EQ(deletion::removeInside(chosen, c.relative, {}), deletion::Removal::Refused)
+                << c.exchanged.toStdString();
+            EXPECT_EQ(second.changes(), 1);
+        }
+        // The folder removed from now lies at the price folder's place, its file kept.
+        EXPECT_EQ(readAll(at("data/prices/sub/AAA.csv")), "mine") << c.exchanged.toStdString();
+        exchange();
+        QDir(at("chosen")).removeRecursively();
+    }
+}
+
+// The mount table is read again when a mount was made or removed since it was read: a mount of a
+// folder of the price folder made where a harmless mount was (the system gives its number again)
+// is known for what it shows.
+TEST_F(DeletionGuardTest, AMountReplacedSinceTheCheckIsKnownForWhatItShows) {
+    put("chosen/S/own.csv", "own");
+    put("data/prices/sub/AAA.csv", "AAA");
+    put("docs/AAA.csv", "doc");
+    deletion::Folder chosen;
+    auto harmless = std::make_unique<ScopedBindMount>(at("docs"), at("chosen/S"));
+    if (!harmless->mounted()) GTEST_SKIP() << harmless->skipReason();
+    ASSERT_EQ(deletion::checkFolder(at("chosen"), chosen), "");
+    deletion::Walk walk(chosen);
+    ASSERT_TRUE(walk.enter("S"));
+    ASSERT_TRUE(walk.enter(""));
+    harmless.reset();
+    const ScopedBindMount price(at("data/prices/sub"), at("chosen/S"));
+    ASSERT_TRUE(price.mounted());
+    EXPECT_EQ(deletion::removeInside(walk, "S/AAA.csv", {}), deletion::Removal::Refused);
+    EXPECT_EQ(readAll(at("data/prices/sub/AAA.csv")), "AAA");
+}
+
+// Without a mount table no folder can be checked: every folder is refused.
+TEST_F(DeletionGuardTest, WithoutAMountTableNothingIsEmptied) {
+    put("plain/own.csv", "own");
+    deletion::Folder plain;
+    ASSERT_EQ(deletion::checkFolder(at("plain"), plain), "");
+    deletion::testing::setMountTableFile(QFile::encodeName(at("missing")));
+    EXPECT_EQ(deletion::folderRefusal(at("plain")), "Cannot Be Checked, The Mount Table Cannot Be Read");
+    EXPECT_EQ(deletion::removeInside(plain, "own.csv", {}), deletion::Removal::Refused);
+    deletion::testing::setMountTableFile({});
+    EXPECT_TRUE(QFile::exists(at("plain/own.csv")));
+    EXPECT_EQ(deletion::removeInside(plain, "own.csv", {}), deletion::Removal::Removed);
+}
+
+// A folder of the price folder exchanged with another folder after it was seen stays known
+// wherever it went, and the same folder spelt with and without a closing "/" is one folder.
+TEST_F(DeletionGuardTest, AFolderOfAKeptFolderExchangedAwayIsStillKnown) {
+    deletion::setPriceDataFolders([this] { return QStringList{at("data/prices") + "/", at("data/prices")}; });
+    put("data/prices/sub/AAA.csv", "AAA");
+    deletion::takeKeptFoldersAgain();
+    put("chosen/S/own.csv", "own");
+    ASSERT_EQ(deletion::folderRefusal(at("chosen")), "");
+    ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(at("data/prices/sub")).constData(), AT_FDCWD,
+                          QFile::encodeName(at("chosen/S")).constData(), RENAME_EXCHANGE),
+              0);
+    deletion::takeKeptFoldersAgain();
+    deletion::Folder chosen;
+    ASSERT_EQ(deletion::checkFolder(at("chosen"), chosen), "");
+    EXPECT_EQ(deletion::folderRefusal(at("chosen/S")), "Is, Holds Or Lies In A Price-Data Folder");
+    EXPECT_EQ(deletion::removeInside(chosen, "S/AAA.csv", {}), deletion::Removal::Refused);
+    EXPECT_EQ(readAll(at("chosen/S/AAA.csv")), "AAA");
 }
 
 // A name that is no valid UTF-8 reads with U+FFFD, which written back is another name: a path
@@ -202,6 +337,33 @@ TEST_F(DeletionGuardTest, AWalkThroughADeepTreeHoldsFewDescriptors) {
     }
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(removed, kDepth);
+}
+
+// A folder whose path is longer than the system reads whole is judged by the nearest folder
+// above it that has a readable path: its file goes as any other.
+TEST_F(DeletionGuardTest, AFolderBeyondTheLongestReadablePathIsStillCleaned) {
+    QDir().mkpath(at("long"));
+    const QByteArray name(200, 'x');
+    int fd = ::open(QFile::encodeName(at("long")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    QString relative;
+    for (int i = 0; i < 24; ++i) {
+        ASSERT_EQ(::mkdirat(fd, name.constData(), 0700), 0);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+        relative += QString::fromLatin1(name) + '/';
+    }
+    const int file = ::openat(fd, "f.csv", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    ::close(file);
+    ::close(fd);
+    deletion::Folder top;
+    ASSERT_EQ(deletion::checkFolder(at("long"), top), "");
+    deletion::Walk walk(top);
+    EXPECT_EQ(deletion::removeInside(walk, relative + "f.csv", {}), deletion::Removal::Removed);
+    EXPECT_EQ(deletion::removeInside(walk, relative + "f.csv", {}), deletion::Removal::Missing);
 }
 
 TEST_F(DeletionGuardTest, ABackslashSeparatesOnlyInAWindowsPath) {

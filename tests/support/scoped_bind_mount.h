@@ -33,3 +33,28 @@ private:
     bool mounted_ = false;
     std::string error_;
 };
+
+// A disk of its own (a memory-backed file system) mounted at an existing empty folder while the
+// test lives; shown again elsewhere by a ScopedBindMount of its folder, it is one disk shown twice.
+class ScopedDiskMount {
+public:
+    explicit ScopedDiskMount(const QString& at) : at_(QFile::encodeName(at)) {
+        if (::mount("tmpfs", at_.constData(), "tmpfs", 0, "size=4m") == 0)
+            mounted_ = true;
+        else
+            error_ = std::strerror(errno);
+    }
+    ~ScopedDiskMount() {
+        if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
+    }
+    ScopedDiskMount(const ScopedDiskMount&) = delete;
+    ScopedDiskMount& operator=(const ScopedDiskMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    std::string skipReason() const { return "mounting a disk is refused here (" + error_ + ")"; }
+
+private:
+    QByteArray at_;
+    bool mounted_ = false;
+    std::string error_;
+};

@@ -431,6 +431,9 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
     targets_.clear();
     say(QStringLiteral("pelmoraCleaner - Process Started ... "));
     if (countersChanged) countersChanged();
+    // The kept folders as they are now: a price disk plugged in again or a folder made again is
+    // the price folder from here on.
+    deletion::takeKeptFoldersAgain();
 
     bool go = true;
     if (mode == Mode::Unattended) {

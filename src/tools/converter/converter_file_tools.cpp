@@ -180,7 +180,9 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
                     QStringLiteral(" To Delete. Check Settings"));
         return false;
     }
-    // Opened once: the check, the listing and the removals are all made on what was opened.
+    // The kept folders as they are now, then the folder opened once: the check, the listing and
+    // the removals are all made on what was opened.
+    deletion::takeKeptFoldersAgain();
     deletion::Folder opened;
     const QString refusal = deleteRefusal(RefFolderToDelete, opened);
     if (!refusal.isEmpty()) {
@@ -300,7 +302,9 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
                       QStringLiteral("Refused To Delete: The Minimum Number Of Lines Is Above The Maximum"),
                       services.ErrorBeepOnOff);
     // The list reads every "\" as a separator: a folder whose name holds one is not the folder
-    // listed. Opened once: the check and the removals are made on what was opened.
+    // listed. Opened once: the check and the removals are made on what was opened, against the
+    // kept folders as they are now.
+    deletion::takeKeptFoldersAgain();
     deletion::Folder opened;
     const QString refusal = deletion::holdsBackslashInAName(box.path())
                                 ? QStringLiteral("Refused To Delete: ") + box.path() +

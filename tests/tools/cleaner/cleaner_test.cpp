@@ -10,6 +10,7 @@
 #include "tools/cleaner/pelmora_cleaner.h"
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <fcntl.h>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -633,12 +635,190 @@ TEST_F(CleanerTest, APriceFolderExchangedWithTheChosenFolderKeepsItsFiles) {
     cleaner.cmdExecuteFolderToCleanList_Click();
     EXPECT_EQ(readAll(at("A/AAA.csv")), "AAA");
     EXPECT_EQ(readAll(at("A/sub/BBB.csv")), "BBB");
-    // While the price folder's path leads to another folder, no folder is cleaned.
-    EXPECT_EQ(readAll(at("B/b1.csv")), "b");
+    // The run takes the price folder as its path leads now; the one it was stays known wherever
+    // it lies, and a folder that is neither is cleaned.
     EXPECT_EQ(readAll(at("prices/a1.csv")), "a");
-    EXPECT_EQ(cleaner.itemsDeleted, 0);
+    EXPECT_FALSE(QFile::exists(at("B/b1.csv")));
+    EXPECT_EQ(cleaner.itemsDeleted, 1);
     EXPECT_TRUE(
         messages.contains("Folder Refused, It Is, Holds Or Lies In A Price-Data Folder : " + at("A")));
+}
+
+// A folder of the price folder exchanged with the chosen folder or one below it, between Add and
+// Clean Up or just before a file goes: no price file goes, wherever the exchange put it, and no
+// file that lies in the price folder by then.
+TEST_F(CleanerTest, AFolderOfThePriceFolderExchangedWithAChosenOneKeepsItsFiles) {
+    struct Case {
+        QString exchanged; // with prices/sub
+        bool whileDeleting;
+        int deleted;
+    };
+    const Case cases[] = {{"A", false, 0}, {"A/S", false, 1}, {"A", true, 0}, {"A/S", true, 1}};
+    const auto holding = [this](const QByteArray& bytes) {
+        int n = 0;
+        for (QDirIterator it(work.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            n += readAll(it.next()) == bytes ? 1 : 0;
+        return n;
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.exchanged.toStdString() + (c.whileDeleting ? " while deleting" : "");
+        QDir(at("prices")).removeRecursively();
+        QDir(at("A")).removeRecursively();
+        for (const char* f : {"prices/sub/a1.csv", "prices/sub/s1.csv", "prices/sub/S/s1.csv"})
+            touch(at(f), "price");
+        touch(at("A/a1.csv"), "mine");
+        touch(at("A/S/s1.csv"), "mine");
+        deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
+        cleaner.folders.clear();
+        ASSERT_TRUE(cleaner.addFolder(at("A")));
+        cleaner.folders.setTick(0, true);
+        cleaner.recursionConfirmedThisSession = true;
+        const auto exchange = [this, &c] {
+            ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(at("prices/sub")).constData(), AT_FDCWD,
+                                  QFile::encodeName(at(c.exchanged)).constData(), RENAME_EXCHANGE),
+                      0);
+        };
+        std::unique_ptr<SecondProcess> second;
+        if (c.whileDeleting)
+            second = std::make_unique<SecondProcess>(deletion::testing::Moment::BeforeRemoval, exchange);
+        else
+            exchange();
+        dialogs.answer(MsgAnswer::Yes);
+        cleaner.cmdExecuteFolderToCleanList_Click();
+        if (second) {
+            EXPECT_EQ(second->changes(), 1) << name;
+        }
+        second.reset();
+        EXPECT_EQ(holding("price"), 3) << name;
+        EXPECT_EQ(holding("mine"), 2 - c.deleted) << name;
+        EXPECT_EQ(cleaner.itemsDeleted, c.deleted) << name;
+    }
+}
+
+// A disk mounted inside the price folder and shown a second time elsewhere: neither the folder
+// list, the sub-folders of a chosen folder nor a single-file entry empties it through the other
+// mount, and no trash is made at the disk's top, which lies in the price folder.
+TEST_F(CleanerTest, ADiskMountedInThePriceFolderIsNotEmptiedThroughAnotherMount) {
+    QTemporaryDir desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    cleaner.removeFile = platform::moveToTrashAt;
+    QDir().mkpath(at("prices/disk"));
+    const ScopedDiskMount disk(at("prices/disk"));
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+    touch(at("prices/disk/BBB.csv"), "BBB");
+    touch(at("prices/disk/inner/CCC.csv"), "CCC");
+    touch(at("A/a1.csv"), "mine");
+    QDir().mkpath(at("A/S"));
+    QDir().mkpath(at("again"));
+    const ScopedBindMount again(at("prices/disk"), at("again"));
+    const ScopedBindMount below(at("prices/disk"), at("A/S"));
+    if (!again.mounted() || !below.mounted()) GTEST_SKIP() << again.skipReason();
+    deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
+    EXPECT_FALSE(cleaner.addFolder(at("again")));
+    EXPECT_EQ(messages.value(messages.size() - 1),
+              "Folder Refused, It Is, Holds Or Lies In A Price-Data Folder : " + at("again"));
+    EXPECT_FALSE(cleaner.addListEntry(cleaner.singleFiles, at("again/BBB.csv")));
+    // Lists loaded from files hold them all the same.
+    cleaner.folders.append(at("again"));
+    cleaner.folders.append(at("again/inner"));
+    cleaner.folders.append(at("A"));
+    cleaner.folders.tickAll(true);
+    cleaner.singleFiles.append(at("again/inner/CCC.csv"));
+    cleaner.singleFiles.setTick(0, true);
+    cleaner.recursionConfirmedThisSession = true;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_EQ(readAll(at("prices/disk/BBB.csv")), "BBB");
+    EXPECT_EQ(readAll(at("prices/disk/inner/CCC.csv")), "CCC");
+    EXPECT_EQ(QDir(at("prices/disk")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"BBB.csv", "inner"}));
+    EXPECT_FALSE(QFile::exists(at("A/a1.csv")));
+    EXPECT_EQ(readAll(desktop.path() + "/Trash/files/a1.csv"), "mine");
+    EXPECT_EQ(cleaner.itemsDeleted, 1);
+    EXPECT_TRUE(
+        messages.contains("Sub-Folder Not Cleaned, It Is Or Shows A Protected Folder : " + at("A/S/")));
+}
+
+// A harmless mount below the chosen folder replaced, while the user is asked, by a mount of a
+// folder of the price folder (the system may give the new mount the old one's number): the files
+// it shows now are not deleted.
+TEST_F(CleanerTest, AMountReplacedWhileAskingIsJudgedForWhatItShowsNow) {
+    touch(at("prices/sub/s1.csv"), "price");
+    touch(at("harmless/s1.csv"), "harmless");
+    touch(at("A/a1.csv"), "mine");
+    QDir().mkpath(at("A/S"));
+    deletion::setPriceDataFolders([this] { return QStringList{at("prices")}; });
+    auto harmless = std::make_unique<ScopedBindMount>(at("harmless"), at("A/S"));
+    if (!harmless->mounted()) GTEST_SKIP() << harmless->skipReason();
+    std::unique_ptr<ScopedBindMount> price;
+    ASSERT_TRUE(cleaner.addFolder(at("A")));
+    cleaner.folders.setTick(0, true);
+    cleaner.recursionConfirmedThisSession = true;
+    DialogsThatWait asking;
+    asking.whileAsking = [&] {
+        harmless.reset();
+        price = std::make_unique<ScopedBindMount>(at("prices/sub"), at("A/S"));
+    };
+    asking.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    ASSERT_TRUE(price && price->mounted());
+    EXPECT_EQ(readAll(at("prices/sub/s1.csv")), "price");
+    EXPECT_FALSE(QFile::exists(at("A/a1.csv")));
+    EXPECT_EQ(cleaner.itemsDeleted, 1);
+    EXPECT_TRUE(cleaner.problems.contains(at("A/S/s1.csv")));
+}
+
+// The price folder made again, or the link its setting names pointed at another folder: Add says
+// what to do, and the next run takes the price folder as it is now and cleans what it should.
+TEST_F(CleanerTest, APriceFolderMadeAgainOrPointedElsewhereIsTakenAgainByTheNextRun) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"made again",
+         [this] {
+             // Made while the old one still holds its number, so the new one has another.
+             ASSERT_TRUE(QDir(work.path()).rename("prices", "prices.old"));
+             touch(at("prices/AAA.csv"), "new");
+             QDir(at("prices.old")).removeRecursively();
+         }},
+        {"link pointed elsewhere",
+         [this] {
+             QFile::remove(at("current"));
+             touch(at("prices2/AAA.csv"), "new");
+             QFile::link(at("prices2"), at("current"));
+         }},
+    };
+    for (const Case& c : cases) {
+        QDir(at("prices")).removeRecursively();
+        QDir(at("prices2")).removeRecursively();
+        QFile::remove(at("current"));
+        touch(at("prices/AAA.csv"), "old");
+        ASSERT_TRUE(QFile::link(at("prices"), at("current")));
+        touch(at("A/a1.csv"), "mine");
+        touch(at("B/b1.csv"), "b");
+        // The same folder spelt two ways, as two windows' settings may give it.
+        deletion::setPriceDataFolders([this] { return QStringList{at("current") + "/", at("current")}; });
+        cleaner.folders.clear();
+        ASSERT_TRUE(cleaner.addFolder(at("A"))) << c.change;
+        cleaner.folders.setTick(0, true);
+        c.make();
+        messages.clear();
+        EXPECT_FALSE(cleaner.addFolder(at("B"))) << c.change;
+        const QString now = deletion::canonicalPath(at("current"));
+        EXPECT_EQ(messages.value(0).toStdString(),
+                  "Folder Refused, It Cannot Be Checked, A Price-Data Folder Was Exchanged For "
+                  "Another, Start A Run To Take It As It Is Now : " +
+                      (now + " : " + at("B")).toStdString())
+            << c.change;
+        dialogs.answer(MsgAnswer::Yes);
+        cleaner.cmdExecuteFolderToCleanList_Click();
+        EXPECT_FALSE(QFile::exists(at("A/a1.csv"))) << c.change;
+        EXPECT_EQ(cleaner.itemsDeleted, 1) << c.change;
+        EXPECT_EQ(readAll(now + "/AAA.csv"), "new") << c.change;
+        EXPECT_TRUE(cleaner.addFolder(at("B"))) << c.change;
+    }
 }
 
 // Names that are no valid UTF-8: a chosen folder so named is refused (its name reads as its
@@ -765,7 +945,7 @@ TEST_F(CleanerTest, WhenTheTrashCannotBeUsedTheRunSaysHowManyFilesWentForGood) {
         touch(chosen + "/a1.csv");
         touch(chosen + "/a2.csv");
         cleaner.folders.clear();
-        ASSERT_TRUE(cleaner.addFolder(chosen));
+        ASSERT_TRUE(cleaner.addFolder(chosen)) << c.plant << " " << messages.join("|").toStdString();
         cleaner.folders.setTick(0, true);
         messages.clear();
         dialogs.answer(MsgAnswer::Yes);

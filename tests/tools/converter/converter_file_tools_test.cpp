@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -293,6 +294,71 @@ TEST_F(ConverterFileToolsTest, AFolderSwappedForALinkAfterItsCheckTakesNoDeleteE
         EXPECT_EQ(swap.changes(), 1);
     }
     EXPECT_TRUE(filesIn(work.path() + "/data.old").isEmpty());
+    EXPECT_EQ(filesIn(prices).size(), 2);
+}
+
+// Both deleting tools judge the folder as it is when each file goes: a disk mounted in the price
+// folder shown a second time elsewhere is not emptied there, a folder exchanged into the price
+// folder just before a file goes keeps its files, and a price folder made again is taken anew by
+// the next use of a tool instead of blocking it.
+TEST_F(ConverterFileToolsTest, BothDeletingToolsJudgeTheFolderAsItIsWhenAFileGoes) {
+    const QString prices = filled("prices", 2);
+    filled("prices/sub", 2);
+    deletion::setPriceDataFolders([prices] { return QStringList{prices}; });
+    settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100; // every file would go
+    const auto byLineCount = [this](const QString& folder) {
+        settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = folder;
+        engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(folder);
+        dialogs.answer(MsgAnswer::Yes);
+        engine.DeleteFilesByPeriodCount();
+    };
+    const auto emptying = [this](const QString& folder) {
+        dialogs.answer(MsgAnswer::Yes);
+        engine.DeleteAllFilesInFolder(1, folder, "Deleting");
+    };
+    const std::function<void(const QString&)> tools[] = {emptying, byLineCount};
+
+    {
+        const QString disk = folder("prices/disk");
+        const ScopedDiskMount mounted(disk);
+        if (!mounted.mounted()) GTEST_SKIP() << mounted.skipReason();
+        filled("prices/disk", 2);
+        const QString again = folder("again");
+        const ScopedBindMount shown(disk, again);
+        ASSERT_TRUE(shown.mounted());
+        for (const auto& tool : tools) {
+            tool(again);
+            EXPECT_TRUE(services.userMessage().endsWith("Is, Holds Or Lies In A Price-Data Folder"))
+                << services.userMessage().toStdString();
+            EXPECT_EQ(filesIn(disk).size(), 2);
+        }
+    }
+
+    for (const auto& tool : tools) {
+        const QString target = filled("target", 3);
+        const SecondProcess exchange(deletion::testing::Moment::BeforeRemoval, [this] {
+            ::renameat2(AT_FDCWD, QFile::encodeName(work.path() + "/prices/sub").constData(), AT_FDCWD,
+                        QFile::encodeName(work.path() + "/target").constData(), RENAME_EXCHANGE);
+        });
+        tool(target);
+        EXPECT_EQ(exchange.changes(), 1);
+        // The folder emptied lies in the price folder now: its files stay, and so do the price files.
+        EXPECT_EQ(filesIn(prices + "sub").size(), 3);
+        EXPECT_EQ(filesIn(target).size(), 2);
+        QDir(prices + "sub").removeRecursively();
+        ASSERT_TRUE(QDir(work.path()).rename("target", "prices/sub"));
+    }
+
+    // The price folder made again (while the old one still holds its number, so the new one has
+    // another): the tools work again at once.
+    ASSERT_TRUE(QDir(work.path()).rename("prices", "prices.old"));
+    filled("prices", 2);
+    QDir(work.path() + "/prices.old").removeRecursively();
+    for (const auto& tool : tools) {
+        const QString target = filled("target", 3);
+        tool(target);
+        EXPECT_TRUE(filesIn(target).isEmpty()) << services.userMessage().toStdString();
+    }
     EXPECT_EQ(filesIn(prices).size(), 2);
 }
 
