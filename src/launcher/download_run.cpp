@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -173,6 +174,11 @@ SymbolResult DownloadRun::DownloadSymbol(const QString& symbol) {
     }
     const QuoteResponse response = transfer_.DownloadWithRetries(address.address, symbol, s_, ctx_);
     if (response.stopped) {
+        // The empty history made for this request goes with it: the symbol had none before.
+        if (!createdHistoric_.isEmpty()) {
+            const QFileInfo made(createdHistoric_);
+            if (made.isFile() && !made.isSymLink() && made.size() == 0) QFile::remove(createdHistoric_);
+        }
         result.outcome = SymbolOutcome::Stopped;
         result.reason = response.failure;
         return result;
@@ -218,6 +224,7 @@ void DownloadRun::reportGap(const QString& symbol, const QString& modifiedPath) 
 bool DownloadRun::CheckHistoricDataForUpdate(const QString& symbol, SymbolResult& result) {
     LauncherServices& services = ctx_.services;
     requestedStartAfterHistory_.reset();
+    createdHistoric_.clear();
     if (s_.UpDateHistoricDataFolderOnOff == 0) return false;
     const HistoricFileState state =
         ReadLastHistoricDate(s_.HistoricDataFolder, symbol, s_.FileExtension, ctx_);
@@ -274,6 +281,7 @@ bool DownloadRun::CheckHistoricDataForUpdate(const QString& symbol, SymbolResult
             return skip(SymbolOutcome::Failed, message);
         }
         ctx_.cc.FileCreater(state.path);
+        if (!state.exists) createdHistoric_ = state.path;
         s_.setStartDateFromPeriodLength(today_);
     }
     window_.showStartDate();

@@ -94,6 +94,7 @@ private:
     QuoteTransfer& transfer_;
     vb::DateSerial today_;
     std::optional<int> requestedStartAfterHistory_; // the start date of an update of stored days
+    QString createdHistoric_; // the history file made empty for the symbol in hand, which had none
 };
 
 // The end date of the settings as yyyymmdd (EndDay 0 counts as 1).

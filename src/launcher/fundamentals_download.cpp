@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include <QDir>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 QString pathSegment(const QString& text, const QByteArray& alsoEncode = {}) {
@@ -63,16 +64,19 @@ QuoteAddress BuildFundamentalsUrl(const QString& serviceAddress, const QString& 
     return result;
 }
 
-bool DownloadFundamentals(const QString& symbol, LauncherSettings& settings, LauncherContext& ctx) {
+SymbolOutcome DownloadFundamentals(const QString& symbol, LauncherSettings& settings, LauncherContext& ctx) {
     const QuoteAddress address = BuildFundamentalsUrl(readQuoteServerAddresses().Fundamentals, symbol);
     if (!address.ok()) {
         refuse(ctx.services, address.failure, ctx.services.ErrorBeepOnOff);
-        return false;
+        return SymbolOutcome::Failed;
     }
     const QuoteResponse response =
         quoteTransfer().DownloadWithRetries(address.address, symbol, settings, ctx);
-    if (!response.ok) return false;
-    return WriteOriginalDownload(fundamentalsFolder(), symbol, settings.FileExtension, response.text, ctx);
+    if (response.stopped) return SymbolOutcome::Stopped;
+    if (!response.ok) return SymbolOutcome::Failed;
+    return WriteOriginalDownload(fundamentalsFolder(), symbol, settings.FileExtension, response.text, ctx)
+               ? SymbolOutcome::Completed
+               : SymbolOutcome::Failed;
 }
 
 int RunFundamentalsDownload(LauncherSettings& settings, LauncherState& state, LauncherContext& ctx,
@@ -89,21 +93,43 @@ int RunFundamentalsDownload(LauncherSettings& settings, LauncherState& state, La
     SymbolList& list = state.symbols;
     const int count = list.count();
     QStringList failed;
+    QStringList stoppedInHand;
+    QStringList notTried;
+    bool runStopped = false;
     for (int i = 0; i < count; ++i) {
         // The list stays editable while the run waits: an entry deleted meanwhile is not there.
         if (i < list.count() && list.ticked(i)) {
             list.setCurrentIndex(i);
             ctx.window.symbolListChanged();
             const QString symbol = list.text(i);
-            if (!DownloadFundamentals(symbol, settings, ctx)) failed << symbol;
+            const SymbolOutcome outcome = DownloadFundamentals(symbol, settings, ctx);
+            if (outcome == SymbolOutcome::Failed) failed << symbol;
+            if (outcome == SymbolOutcome::Stopped) stoppedInHand << symbol;
             showProgressAt(i, count, ctx);
         }
         platform::pumpEvents();
-        if (stopped && stopped()) break;
+        if (stopped && stopped()) {
+            runStopped = true;
+            for (int j = i + 1; j < std::min(count, list.count()); ++j)
+                if (list.ticked(j)) notTried << list.text(j);
+            break;
+        }
     }
-    showProgressAt(count, count, ctx);
+    // A stopped run did not reach the end of the list: the bar does not say it did.
+    if (!runStopped) showProgressAt(count, count, ctx);
     if (enableControls) enableControls(true);
-    if (failed.isEmpty()) {
+    if (runStopped || !stoppedInHand.isEmpty()) {
+        const QLatin1String separator(", ");
+        QString done = runStopped ? QStringLiteral("Downloading Fundamental Data For All Selected Symbols, "
+                                                   "Process Stopped - System Ready")
+                                  : QStringLiteral("Downloading Fundamental Data For All Selected Symbols, "
+                                                   "Completed - System Ready");
+        if (!failed.isEmpty()) done += QStringLiteral(". Failed Symbols : ") + failed.join(separator);
+        if (!stoppedInHand.isEmpty())
+            done += QStringLiteral(". Stopped Symbol : ") + stoppedInHand.join(separator);
+        if (!notTried.isEmpty()) done += QStringLiteral(". Symbols Not Tried : ") + notTried.join(separator);
+        services.UM(done);
+    } else if (failed.isEmpty()) {
         services.UM(QStringLiteral(
             "Downloading Fundamental Data For All Selected Symbols, Completed - System Ready"));
     } else {

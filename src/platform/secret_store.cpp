@@ -3,9 +3,12 @@
 #include "platform/text_encoding.h"
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,30 +37,51 @@ QByteArray keyOf(int fd) {
     return key;
 }
 
+// The key in the file at `path`, read without following a link: nothing when nothing is at the
+// name, an empty key when what is there is no key. A link at the name (ELOOP), dangling or not, is
+// no key and is left as it is.
+std::optional<QByteArray> readKey(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? std::nullopt : std::optional<QByteArray>(QByteArray());
+    QByteArray key = keyOf(fd);
+    ::close(fd);
+    return key;
+}
+
 // The key of the program folder, made on first use; empty when it cannot be read or made. The key
 // file is never reached through a link, nor taken when it is another user's: either would hand the
 // secrets to a key somebody else chose.
 QByteArray secretKey() {
     const QByteArray path = QFile::encodeName(secretKeyFile());
-    if (const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
-        QByteArray key = keyOf(fd);
-        ::close(fd);
-        return key;
-    }
-    // A link at the name (ELOOP), dangling or not, is no key and is left as it is.
-    if (errno != ENOENT) return {};
+    if (std::optional<QByteArray> key = readKey(path)) return *key;
     QByteArray key(kKeyBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeyBytes) != 1) return {};
-    // Only the user may read the key: the file is made new with mode 0600 before the key goes in.
-    const int fd =
-        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // The key is written whole into a file of its own (made new, mode 0600, before the key goes in)
+    // and only then given the key's name, which it takes only while the name is free. The name never
+    // shows a key half written, and of two programs making the key at one moment the second reads
+    // the first one's key instead of sealing with a key of its own.
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return {};
-    const bool written = writeAll(fd, key);
+    const bool written = writeAll(fd, key) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !written) {
-        ::unlink(path.constData());
+        ::unlink(temporary.constData());
         return {};
     }
-    return key;
+    int placed = ::link(temporary.constData(), path.constData()) == 0 ? 0 : errno;
+    if (placed == 0 || placed == EEXIST) {
+        ::unlink(temporary.constData());
+    } else {
+        // A disk without second names: the file is renamed instead, never over another key.
+        placed =
+            ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0
+                ? 0
+                : errno;
+        if (placed != 0) ::unlink(temporary.constData());
+    }
+    if (placed == 0) return key;
+    if (placed != EEXIST) return {};
+    return readKey(path).value_or(QByteArray());
 }
 
 struct CipherContext {

@@ -216,11 +216,14 @@ TEST_F(DownloadRunTest, FirstDownloadFillsAndLaterRunsAppendOnlyNewDays) {
 
 // A run stopped (its window closing) says so: the symbol whose request was stopped is named as
 // stopped, not failed, and the ticked symbols after it as never tried; the bar does not reach 100.
+// The stopped symbol is left as it was: a history made empty for its request goes again, one that
+// was there before stays.
 TEST_F(DownloadRunTest, AStoppedRunNamesTheStopAndTheSymbolsNeverTried) {
     const struct {
         const char* name;
         const char* stopAt;  // the symbol whose request brings the stop
         bool stopTheRequest; // the request in hand is stopped too, or only the run after it
+        bool slowHadHistory; // SLOW has an empty history file before the run
         QStringList asked;
         const char* status;
         const char* log;
@@ -228,12 +231,22 @@ TEST_F(DownloadRunTest, AStoppedRunNamesTheStopAndTheSymbolsNeverTried) {
         {"during a request",
          "slow",
          true,
+         false,
+         {"abc", "slow"},
+         "Downloading All Selected Symbols, Process Stopped - System Ready. Stopped Symbol : SLOW. Symbols "
+         "Not Tried : XYZ, BAD",
+         "Download stopped, not tried : XYZ, BAD"},
+        {"during a request, with an empty history",
+         "slow",
+         true,
+         true,
          {"abc", "slow"},
          "Downloading All Selected Symbols, Process Stopped - System Ready. Stopped Symbol : SLOW. Symbols "
          "Not Tried : XYZ, BAD",
          "Download stopped, not tried : XYZ, BAD"},
         {"between two symbols",
          "abc",
+         false,
          false,
          {"abc"},
          "Downloading All Selected Symbols, Process Stopped - System Ready. Symbols Not Tried : SLOW, XYZ, "
@@ -243,6 +256,7 @@ TEST_F(DownloadRunTest, AStoppedRunNamesTheStopAndTheSymbolsNeverTried) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         useDownloadFolders(s, QDir(folder.path()).filePath(c.name)); // no history of the case before
+        if (c.slowHadHistory) writeAll(historic("SLOW"), QByteArray());
         std::atomic<bool> stop{false};
         LoopbackQuoteServer server([&](const QByteArray& target, int) {
             QuoteAnswer a;
@@ -276,6 +290,9 @@ TEST_F(DownloadRunTest, AStoppedRunNamesTheStopAndTheSymbolsNeverTried) {
         EXPECT_TRUE(ccMessages().contains(c.log)) << ccMessages().join('\n').toStdString();
         EXPECT_FALSE(statuses().join('\n').contains("Process Completed"));
         EXPECT_FALSE(trace.contains(progressCaption(100))) << trace.join('\n').toStdString();
+        EXPECT_EQ(QDir(s.HistoricDataFolder).entryList(QDir::Files),
+                  c.slowHadHistory ? QStringList({"ABC.csv", "SLOW.csv"}) : QStringList{"ABC.csv"});
+        EXPECT_EQ(readAll(historic("SLOW")), QByteArray());
     }
 }
 

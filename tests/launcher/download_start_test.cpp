@@ -153,9 +153,17 @@ TEST_F(DownloadStartTest, AStopEndsTheRequestInHandAndTheWindowGoes) {
                           .size(),
                       1)
                 << statusTexts.join('\n').toStdString();
+        if (c.start == &Form1::cmdDownloadFundamentals) {
+            EXPECT_EQ(
+                statusTexts.filter("Downloading Fundamental Data For All Selected Symbols, ").join('\n'),
+                "Downloading Fundamental Data For All Selected Symbols, Process Stopped - System Ready. "
+                "Stopped Symbol : ABC. Symbols Not Tried : XYZ");
+        }
         EXPECT_FALSE(std::any_of(statusTexts.begin(), statusTexts.end(), [](const QString& t) {
-            return t.contains("NOT Completed");
+            return t.contains("NOT Completed") || t.contains("FAILED");
         })) << statusTexts.join('\n').toStdString();
+        // The symbol had no history: the stop leaves none behind.
+        EXPECT_EQ(filesIn(s.HistoricDataFolder), QStringList{});
         EXPECT_FALSE(downloadInProgress());
         expectEndedAfterRun(alive, c.control);
         Forms::destroyAll();

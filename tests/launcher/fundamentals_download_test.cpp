@@ -4,8 +4,10 @@
 #include "launcher_logic_fixture.h"
 #include "loopback_quote_server.h"
 #include "platform/files.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 
 namespace {
 
@@ -81,11 +83,11 @@ protected:
         a.Fundamentals = address;
         ASSERT_TRUE(writeQuoteServerAddresses(a));
     }
-    int run() {
+    int run(const std::function<bool()>& stopped = {}) {
         trace.clear();
-        return RunFundamentalsDownload(s, launcherState(), ctx, [this](bool on) {
-            trace << QString(on ? "controls enabled" : "controls disabled");
-        });
+        return RunFundamentalsDownload(
+            s, launcherState(), ctx,
+            [this](bool on) { trace << QString(on ? "controls enabled" : "controls disabled"); }, stopped);
     }
     QString page(const QString& symbol) const { return fundamentalsFolder() + symbol + ".csv"; }
 
@@ -160,6 +162,63 @@ TEST_F(FundamentalsRunTest, FailedDownloadIsReportedAndKeepsTheEarlierPage) {
     }));
     EXPECT_EQ(lastStatus(), "Downloading Fundamental Data For All Selected Symbols, Completed. FAILED For : "
                             "BAD - System Ready");
+}
+
+// A run stopped (its window closing) names the stop: the symbol whose request was stopped is no
+// failure and gets no file, the ticked symbols after it are named as never tried, a failure before
+// the stop is still named, and the bar does not reach 100.
+TEST_F(FundamentalsRunTest, AStoppedRunNamesTheStopAndTheSymbolsNeverTried) {
+    const struct {
+        const char* name;
+        const char* stopAt;  // the page whose request brings the stop
+        bool stopTheRequest; // the request in hand is stopped too, or only the run after it
+        int failed;
+        QStringList pages;
+        const char* status;
+    } cases[] = {
+        {"during a request",
+         "slow",
+         true,
+         1,
+         {"ABC.csv"},
+         "Downloading Fundamental Data For All Selected Symbols, Process Stopped - System Ready. Failed "
+         "Symbols : BAD. Stopped Symbol : SLOW. Symbols Not Tried : XYZ"},
+        {"between two symbols",
+         "abc",
+         false,
+         0,
+         {"ABC.csv"},
+         "Downloading Fundamental Data For All Selected Symbols, Process Stopped - System Ready. Symbols "
+         "Not Tried : BAD, SLOW, XYZ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(fundamentalsFolder()).removeRecursively();
+        std::atomic<bool> stop{false};
+        LoopbackQuoteServer server([&](const QByteArray& target, int) {
+            if (target.contains(QByteArray("/") + c.stopAt + ".html")) {
+                stop = true;
+                if (c.stopTheRequest) {
+                    QMetaObject::invokeMethod(
+                        qApp, [] { quoteTransfer().stop(); }, Qt::QueuedConnection);
+                    QuoteAnswer silent;
+                    silent.never = true;
+                    return silent;
+                }
+            }
+            return target.contains("bad") ? answer(404, "missing") : answer(200, "page");
+        });
+        serviceAt(server.address(""));
+        listOf({"ABC", "BAD", "OFF", "SLOW", "XYZ"}, {true, true, false, true, true});
+
+        EXPECT_EQ(run([&stop] { return stop.load(); }), c.failed);
+        EXPECT_EQ(lastStatus(), c.status);
+        EXPECT_FALSE(statuses().join('\n').contains("Selected Symbols, Completed"))
+            << statuses().join('\n').toStdString();
+        EXPECT_FALSE(withPrefix("Progress : ").contains(" 100%"));
+        EXPECT_EQ(QDir(fundamentalsFolder()).entryList(QDir::Files), c.pages);
+        EXPECT_TRUE(trace.contains("controls enabled"));
+    }
 }
 
 TEST_F(FundamentalsRunTest, AFolderThatCannotBeMadeIsReportedPerSymbol) {

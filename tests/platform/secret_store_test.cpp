@@ -1,10 +1,17 @@
 #include "platform/files.h"
 #include "platform/secret_store.h"
 #include "test_support.h"
+#include <QDir>
 #include <QFile>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -128,4 +135,90 @@ TEST_F(SecretStoreTest, PrivateFilesAreWrittenWholeWithMode0600) {
     EXPECT_EQ(modeOf(path), 0600u);
 
     EXPECT_FALSE(platform::writeFileAtomic(file("missing/folder/x.txt"), "x", kOwnerOnly));
+}
+
+namespace {
+constexpr int kRounds = 200;
+
+// Two programs sealing in rounds, in memory both share with the test: a round starts when the test
+// sets `round` (both programs wait for it together) and ends when each has counted it done.
+struct Race {
+    std::atomic<int> round{-1};
+    std::array<std::atomic<int>, 2> done{};
+    std::array<char[128], 2> sealed{};
+};
+
+// Waits until both programs have done `rounds` rounds; false when one ended short of them.
+bool waitForRounds(const Race& race, const std::array<pid_t, 2>& programs, int rounds) {
+    for (;;) {
+        bool all = true;
+        for (int i = 0; i < 2; ++i) {
+            if (race.done[i].load() >= rounds) continue;
+            all = false;
+            // Ended (looked at, not yet collected) without the round done: it never will be.
+            siginfo_t info{};
+            if (::waitid(P_PID, programs[i], &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0 &&
+                race.done[i].load() < rounds)
+                return false;
+        }
+        if (all) return true;
+        sched_yield();
+    }
+}
+} // namespace
+
+// Two programs sealing their first secret at the same moment both need the key that is not there
+// yet: it is made once, and each of them seals with it, whoever made it. Two real processes seal
+// together in each round, released at one moment, with no key file at the start of the round.
+TEST_F(SecretStoreTest, TwoProgramsMakingTheKeyAtOnceShareIt) {
+    const QString key = platform::secretKeyFile();
+    void* shared = ::mmap(nullptr, sizeof(Race), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* race = new (shared) Race;
+    std::array<pid_t, 2> programs{};
+    for (int i = 0; i < 2; ++i) {
+        programs[i] = ::fork();
+        ASSERT_GE(programs[i], 0);
+        if (programs[i] != 0) continue;
+        for (int round = 0; round < kRounds; ++round) {
+            while (race->round.load() < round)
+                sched_yield();
+            const QByteArray sealed = platform::encryptSecret(QStringLiteral("secret %1").arg(i)).toLatin1();
+            std::strncpy(race->sealed[i], sealed.constData(), sizeof race->sealed[i] - 1);
+            race->done[i].store(round + 1);
+        }
+        ::_exit(0);
+    }
+    int refused = 0;
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        QFile::remove(key);
+        race->sealed = {};
+        race->round.store(round);
+        if (!waitForRounds(*race, programs, round + 1)) {
+            ADD_FAILURE() << "a program ended in round " << round;
+            break;
+        }
+        EXPECT_EQ(QFile(key).size(), 32) << "round " << round;
+        for (int i = 0; i < 2; ++i) {
+            const QString sealed = QString::fromLatin1(race->sealed[i]);
+            if (sealed.isEmpty()) ++refused;
+            // Whichever program made it, the key in the file opens what both sealed.
+            EXPECT_EQ(platform::decryptSecret(sealed),
+                      std::optional<QString>(QStringLiteral("secret %1").arg(i)))
+                << "round " << round << ", program " << i;
+        }
+    }
+    // A round cut short leaves the programs waiting for the next one: they are ended.
+    race->round.store(kRounds);
+    for (const pid_t program : programs) {
+        if (HasFailure()) ::kill(program, SIGKILL);
+        int status = 0;
+        EXPECT_EQ(::waitpid(program, &status, 0), program);
+    }
+    race->~Race();
+    ::munmap(shared, sizeof(Race));
+    EXPECT_EQ(refused, 0);
+    // Nothing of the making is left beside the key.
+    EXPECT_EQ(QDir(QFileInfo(key).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QFileInfo(key).fileName()});
 }

@@ -1,6 +1,5 @@
 #include "utilities/autologin/login_player.h"
 #include "common/central_calculation.h"
-#include "platform/secret_store.h"
 #include "platform/vbtext.h"
 #include "utilities/autologin/login_profile_file.h"
 #include <QEventLoop>
@@ -122,15 +121,18 @@ bool LoginPlayer::PlayLoginComponent(const QString& item) {
     }
     for (const QLatin1String& token : kTyped) {
         if (!item.startsWith(token)) continue;
-        const QString value = item.mid(token.size());
-        if (!prepareTyping(token == kTyped[1], value)) return false;
-        return send(value);
+        const bool password = token == kTyped[1];
+        // A password the profile holds sealed is opened only to be typed.
+        const std::optional<QString> value =
+            password ? openedPassword(item) : std::optional<QString>(item.mid(token.size()));
+        if (!prepareTyping(password, value.has_value())) return false;
+        return send(*value);
     }
     const QStringList& components = builderComponents();
     for (int i = 0; i < components.size(); ++i) {
         if (host_.markComponent) host_.markComponent(i);
         if (SendKeyComponent(item, components[i])) {
-            if (!prepareTyping(false, QString())) return false;
+            if (!prepareTyping(false, true)) return false;
             return send(item);
         }
     }
@@ -163,13 +165,13 @@ bool LoginPlayer::waitForTitle(const QString& title) {
     }
 }
 
-bool LoginPlayer::prepareTyping(bool password, const QString& value) {
+bool LoginPlayer::prepareTyping(bool password, bool opened) {
     if (target_) {
         const std::optional<WindowTasks::WindowId> focused = tasks_.focusedWindow();
         if (!focused || *focused != *target_) tasks_.activate(*target_);
     }
     if (!password) return true;
-    if (platform::isEncryptedSecret(value))
+    if (!opened)
         return end(
             Outcome::Refused,
             QStringLiteral("Password not typed: it could not be decrypted with the key of this program "

@@ -78,7 +78,8 @@ private:
     bool waitForTitle(const QString& title);
     void PauseWithCountdown(int16_t showCountdown, int seconds, int16_t beepAtEnd);
     bool SendKeyComponent(const QString& item, const QString& component);
-    bool prepareTyping(bool password, const QString& value);
+    // `opened`: false for a password that could not be decrypted, which is never typed.
+    bool prepareTyping(bool password, bool opened);
     bool send(const QString& keys);
     bool end(Outcome outcome, const QString& text, bool withBeep = true);
 

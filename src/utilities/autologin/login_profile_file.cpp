@@ -90,6 +90,16 @@ bool isPasswordComponent(const QString& component) {
     return component.startsWith(QLatin1String(kPasswordToken));
 }
 
+QString enteredPasswordComponent(const QString& value) {
+    if (!platform::isEncryptedSecret(value)) return QLatin1String(kPasswordToken) + value;
+    const QString sealed = platform::encryptSecret(value);
+    return sealed.isEmpty() ? QString() : QLatin1String(kPasswordToken) + sealed;
+}
+
+std::optional<QString> openedPassword(const QString& component) {
+    return platform::decryptSecret(component.mid(qstrlen(kPasswordToken)));
+}
+
 QString maskedComponentText(const QString& component) {
     if (!isPasswordComponent(component) || component.size() == qsizetype(qstrlen(kPasswordToken)))
         return component;
@@ -110,10 +120,10 @@ LoginProfileRead readLoginProfileFile(const QString& path, int maxItems,
         QString component = item;
         if (isPasswordComponent(item)) {
             const std::optional<QString> clear = platform::decryptSecret(item.mid(passwordStart));
-            if (clear)
-                component = QLatin1String(kPasswordToken) + *clear;
-            else
+            if (!clear)
                 ++out.undecryptable;
+            else if (!platform::isEncryptedSecret(*clear))
+                component = QLatin1String(kPasswordToken) + *clear;
         }
         out.items << component;
         if (afterItem) afterItem();
@@ -153,7 +163,8 @@ LoginProfileLines loginProfileFileLines(const QStringList& components) {
         if (!out.error.isEmpty()) return out;
         QString line = c;
         const QString value = c.mid(passwordStart);
-        // A value still encrypted is one that could not be decrypted on loading: it is kept as it was.
+        // A value still encrypted is sealed already (one that could not be decrypted on loading, or a
+        // password that begins with the mark): it is kept as it was.
         if (isPasswordComponent(c) && !value.isEmpty() && !platform::isEncryptedSecret(value)) {
             const QString sealed = platform::encryptSecret(value);
             if (sealed.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "common/refusal.h"
 #include "common/sequential_input.h"
 #include "platform/files.h"
+#include "platform/secret_store.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include "tools/cleaner/pelmora_cleaner.h"
@@ -26,6 +27,9 @@ const QString PelmoraLogger::kPasswordNotForComponent =
 const QString PelmoraLogger::kNoPasswordForPassword =
     QStringLiteral("Not Added. The marked component is a password and the String Entry Box holds no password "
                    "- System Ready");
+const QString PelmoraLogger::kPasswordNotDecrypted = QStringLiteral(
+    "Warning: this password could not be decrypted with the key of this program folder; it "
+    "will not be typed. Type it anew and click 'Add String To Login Component' - System Ready");
 const char* const PelmoraLogger::kSettingKeys[1] = {"TitleWaitTimeOutVLG"};
 
 namespace {
@@ -163,17 +167,27 @@ void PelmoraLogger::AddMarkedBuilderComponent() {
 void PelmoraLogger::lstLoginProfileComponents_Click() {
     ResetStringEntryBox();
     const QString text = markedText(profile);
+    bool unopened = false;
     for (const char* token : kValueTokens) {
         const QLatin1String t(token);
         if (!text.startsWith(t)) continue;
         EnableStringEntryBox(true, false);
-        entryText = text.mid(t.size());
         entryIsPassword_ = t == QLatin1String(kPasswordToken);
         entryMasked = entryIsPassword_;
+        if (entryIsPassword_) {
+            // A password is edited in the clear; one that cannot be opened leaves the box empty, so
+            // that what is typed replaces it instead of running on from its sealed text.
+            const std::optional<QString> clear = openedPassword(text);
+            unopened = !clear;
+            entryText = clear.value_or(QString());
+        } else {
+            entryText = text.mid(t.size());
+        }
         entryChangedNow();
         if (focusEntryBox) focusEntryBox();
     }
-    showMessage(maskedComponentText(text));
+    showMessage(unopened ? maskedComponentText(text) + kLineEnd + kPasswordNotDecrypted
+                         : maskedComponentText(text));
 }
 
 void PelmoraLogger::setEntryText(const QString& text) {
@@ -197,6 +211,7 @@ void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
         return refuse(*this, &PelmoraLogger::showMessage, kNoComponentMarked, services_.ErrorBeepOnOff);
     const QString original = profile.entries[marked];
     // What could not be saved and read back is refused here, where it is entered.
+    QString password; // the password component that replaces the marked one
     for (const char* token : kValueTokens) {
         const QLatin1String t(token);
         if (entryText.isEmpty() || !original.startsWith(t)) continue;
@@ -206,7 +221,15 @@ void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
             return refuse(*this, &PelmoraLogger::showMessage,
                           entryIsPassword_ ? kPasswordNotForComponent : kNoPasswordForPassword,
                           services_.ErrorBeepOnOff);
-        if (const QString error = componentStorageError(t + entryText); !error.isEmpty())
+        QString error = componentStorageError(t + entryText);
+        if (error.isEmpty() && forPassword) {
+            // A typed password is held as the file keeps it: one that begins with the mark is sealed now.
+            password = enteredPasswordComponent(entryText);
+            if (password.isEmpty())
+                error = QStringLiteral("The password could not be encrypted (key file ") +
+                        platform::secretKeyFile() + QStringLiteral(")");
+        }
+        if (!error.isEmpty())
             return refuse(*this, &PelmoraLogger::showMessage,
                           QStringLiteral("Not Added. ") + error + QStringLiteral(" - System Ready"),
                           services_.ErrorBeepOnOff);
@@ -220,7 +243,8 @@ void PelmoraLogger::cmdAddStringToLoginComponent_Click() {
     if (entryText.isEmpty()) insert(markedText(components));
     for (const char* token : kValueTokens) {
         const QLatin1String t(token);
-        if (!entryText.isEmpty() && original.startsWith(t)) insert(t + entryText);
+        if (entryText.isEmpty() || !original.startsWith(t)) continue;
+        insert(t == QLatin1String(kPasswordToken) ? password : t + entryText);
     }
     profile.removeAt(at);
     profile.current = -1;

@@ -30,10 +30,12 @@ public:
     static const QString kNoComponentMarked;
     static const QString kPasswordNotForComponent;
     static const QString kNoPasswordForPassword;
+    // Shown below a marked password that cannot be opened with the key of this program folder.
+    static const QString kPasswordNotDecrypted;
 
-    TickList components;            // lstLoginBuilderComponents
-    TickList profile;               // lstLoginProfileComponents (passwords in the clear: show them masked)
-    TickList loaded;                // lstActiveLoadedLoginProfileList
+    TickList components; // lstLoginBuilderComponents
+    TickList profile;    // lstLoginProfileComponents (passwords as a profile holds them: show them masked)
+    TickList loaded;     // lstActiveLoadedLoginProfileList
     QString message = kSystemReady; // lblUserMessageVLG, never holding a password
     QString caption = QStringLiteral("pelmoraLogger");
     // The string entry group. The box is for a password (and masked) or for any other value (and

@@ -2,7 +2,9 @@
 #include "beep_watch.h"
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/secret_store.h"
 #include "platform/system.h"
 #include "platform/window_tasks.h"
 #include "test_support.h"
@@ -186,6 +188,84 @@ TEST_F(LoggerWindow, APasswordNeverGoesIntoTheWindowTitleNorATitleIntoThePasswor
     EXPECT_FALSE(bytes.contains("hunter2"));
     EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Password);
     EXPECT_NE(w.txtEntryBoxString->displayText(), "hunter2");
+}
+
+// A password typed into the builder is always sealed in the file, even one that begins as a sealed
+// text does; loaded again it opens, and played it is typed exactly as it was typed.
+TEST_F(LoggerWindow, APasswordTypedLikeASealedOneIsSealedAndTypedBackExactly) {
+    auto& w = showAutoLogin();
+    const QString built = file("broker.lgp");
+    ASSERT_EQ(
+        autologin::writeLoginProfileFile(built, {"APPLICATION-TITLE-NAME=Broker Login", "PASSWORD=old"}),
+        QString());
+    dialogs.answer(built);
+    w.cmdLoadLoginProfile2->click();
+    clickEntry(w.lstLoginProfileComponents, "PASSWORD=********");
+    w.cmdClearEntryBox->click();
+    QTest::keyClicks(w.txtEntryBoxString, "ENC1:MyPass");
+    w.cmdAddStringToLoginComponent->click();
+
+    const QString saved = file("saved.lgp");
+    dialogs.answer(saved);
+    w.cmdSaveLoginProfile->click();
+    EXPECT_EQ(w.logger().message, "Profile Saved. System Ready");
+    const QByteArray bytes = readAll(saved);
+    EXPECT_FALSE(bytes.contains("MyPass")) << bytes.constData();
+    const QStringList lines = platform::splitLines(bytes);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith("PASSWORD=ENC1:"));
+    EXPECT_EQ(platform::decryptSecret(lines[1].mid(9)), std::optional<QString>("ENC1:MyPass"));
+
+    // Loaded again it opens: no warning, and the box holds it to edit.
+    dialogs.answer(saved);
+    w.cmdLoadLoginProfile2->click();
+    EXPECT_FALSE(w.logger().message.contains("could not be decrypted")) << w.logger().message.toStdString();
+    clickEntry(w.lstLoginProfileComponents, "PASSWORD=********");
+    EXPECT_EQ(w.txtEntryBoxString->text(), "ENC1:MyPass");
+
+    // Played from the profile list, it is typed as it was typed.
+    tasks.setFocus(tasks.addWindow("Broker Login"));
+    dialogs.answer(saved);
+    w.cmdLoadLoginProfile->click();
+    ASSERT_EQ(texts(w.lstActiveLoadedLoginProfileList), QStringList{saved});
+    clickEntry(w.lstActiveLoadedLoginProfileList, saved);
+    QTest::keyClick(w.lstActiveLoadedLoginProfileList, Qt::Key_Return);
+    EXPECT_EQ(tasks.sent.filter("text:"), QStringList{"text:ENC1:MyPass"});
+}
+
+// A profile whose password was sealed with another key (another machine's): marking it says it
+// cannot be opened and leaves the box empty, so the password typed replaces it and is sealed.
+TEST_F(LoggerWindow, APasswordOfAnotherKeyIsShownAsSuchAndReplacedWhole) {
+    auto& w = showAutoLogin();
+    const QString built = file("elsewhere.lgp");
+    ASSERT_EQ(autologin::writeLoginProfileFile(built, {"LOGINNAME=bob", "PASSWORD=OldPass"}), QString());
+    ASSERT_TRUE(QFile::remove(platform::secretKeyFile()));
+    dialogs.answer(built);
+    w.cmdLoadLoginProfile2->click();
+    EXPECT_TRUE(w.logger().message.startsWith("Warning: 1 password(s) could not be decrypted"))
+        << w.logger().message.toStdString();
+
+    clickEntry(w.lstLoginProfileComponents, "PASSWORD=********");
+    EXPECT_EQ(w.txtEntryBoxString->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w.txtEntryBoxString->text(), "");
+    EXPECT_EQ(
+        w.logger().message,
+        "PASSWORD=********\r\nWarning: this password could not be decrypted with the key of this program "
+        "folder; it will not be typed. Type it anew and click 'Add String To Login Component' - System "
+        "Ready");
+    QTest::keyClicks(w.txtEntryBoxString, "NewPass1");
+    w.cmdAddStringToLoginComponent->click();
+
+    const QString saved = file("saved.lgp");
+    dialogs.answer(saved);
+    w.cmdSaveLoginProfile->click();
+    EXPECT_EQ(w.logger().message, "Profile Saved. System Ready");
+    const QByteArray bytes = readAll(saved);
+    EXPECT_FALSE(bytes.contains("NewPass1")) << bytes.constData();
+    const QStringList lines = platform::splitLines(bytes);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "LOGINNAME=bob");
+    EXPECT_EQ(platform::decryptSecret(lines[1].mid(9)), std::optional<QString>("NewPass1"));
 }
 
 TEST_F(LoggerWindow, QuickStartButtonsAndStop) {

@@ -4,6 +4,7 @@
 #include "test_support.h"
 #include "utilities/autologin/login_player.h"
 #include "utilities/autologin/login_profile_file.h"
+#include <QFile>
 
 using autologin::LoginPlayer;
 using Outcome = LoginPlayer::Outcome;
@@ -120,14 +121,26 @@ TEST_F(LoginPlayerTest, PasswordWithoutTitleItemOrKeyIsNeverTyped) {
     EXPECT_EQ(typed(), QStringList{"text:trader42"});
     EXPECT_TRUE(messages.last().startsWith("Password not typed: no APPLICATION-TITLE-NAME= item"));
 
+    // Sealed with a key that is not this program folder's (the key file is made anew).
     tasks.sent.clear();
     tasks.addWindow("Broker Login");
     const QString sealed = platform::encryptSecret("MySecret99");
     ASSERT_TRUE(platform::isEncryptedSecret(sealed));
+    ASSERT_TRUE(QFile::remove(platform::secretKeyFile()));
     EXPECT_EQ(player.playItems({"APPLICATION-TITLE-NAME=Broker Login", "PASSWORD=" + sealed}),
               Outcome::Refused);
     EXPECT_TRUE(typed().isEmpty());
     EXPECT_TRUE(messages.last().startsWith("Password not typed: it could not be decrypted"));
+}
+
+// A password held sealed because it begins with the mark of a sealed text is opened and typed as it
+// was entered, mark and all.
+TEST_F(LoginPlayerTest, APasswordBeginningWithTheMarkIsTypedExactly) {
+    tasks.addWindow("Broker Login");
+    const QString component = autologin::enteredPasswordComponent("ENC1:MySecret99");
+    ASSERT_NE(component, "PASSWORD=ENC1:MySecret99");
+    EXPECT_EQ(player.playItems({"APPLICATION-TITLE-NAME=Broker Login", component}), Outcome::Completed);
+    EXPECT_EQ(typed(), QStringList{"text:ENC1:MySecret99"});
 }
 
 TEST_F(LoginPlayerTest, TitleWaitEndsAfterItsTimeOut) {

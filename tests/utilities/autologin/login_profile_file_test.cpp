@@ -183,6 +183,31 @@ TEST_F(LoginProfileFileTest, PasswordsOfAnotherKeyStayUnreadable) {
     EXPECT_EQ(fileLines()[0], stored);
 }
 
+// A password that itself begins with the mark of a sealed text is held sealed from its entry on:
+// written, it is not taken for one sealed already, and read back it stays sealed (held clear, it
+// would pass for one that could not be opened) and opens to the password as entered.
+TEST_F(LoginProfileFileTest, APasswordBeginningWithTheMarkIsSealedToo) {
+    EXPECT_EQ(enteredPasswordComponent("hunter2"), "PASSWORD=hunter2");
+    EXPECT_EQ(enteredPasswordComponent(""), "PASSWORD=");
+    for (const QString& password : {QStringLiteral("ENC1:MyPass"), QStringLiteral("ENC1:"),
+                                    QStringLiteral("ENC1:") + platform::encryptSecret("x").mid(5)}) {
+        SCOPED_TRACE(password.toStdString());
+        const QString component = enteredPasswordComponent(password);
+        ASSERT_TRUE(component.startsWith("PASSWORD=ENC1:"));
+        EXPECT_NE(component.mid(9), password);
+        EXPECT_EQ(openedPassword(component), std::optional<QString>(password));
+        ASSERT_EQ(writeLoginProfileFile(path(), {"{TAB}", component}), QString());
+        EXPECT_EQ(fileLines(), (QStringList{"{TAB}", component}));
+        const LoginProfileRead read = readLoginProfileFile(path());
+        EXPECT_EQ(read.items, (QStringList{"{TAB}", component}));
+        EXPECT_EQ(read.undecryptable, 0);
+    }
+    // Without its key it cannot be sealed, and is not held at all.
+    writeAll(platform::secretKeyFile(), "damaged");
+    EXPECT_EQ(enteredPasswordComponent("ENC1:MyPass"), QString());
+    EXPECT_EQ(enteredPasswordComponent("hunter2"), "PASSWORD=hunter2");
+}
+
 TEST_F(LoginProfileFileTest, MissingFileAndItemLimit) {
     EXPECT_FALSE(readLoginProfileFile(file("missing.lgp")).read);
     writeAll(path(), "{TAB}\r\n{TAB}\r\n{TAB}\r\n");

@@ -3,6 +3,7 @@
 #include "common/launcher_services.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/secret_store.h"
 #include "platform/system.h"
 #include "test_support.h"
 #include "utilities/autologin/login_profile_file.h"
@@ -126,6 +127,23 @@ TEST_F(PelmoraLoggerTest, AValueThatCouldNotBeSavedIsRefusedWhenItIsEntered) {
     logger.setEntryText("Smith, John");
     logger.cmdAddStringToLoginComponent_Click();
     EXPECT_EQ(logger.profile.entries, (QStringList{"LOGINNAME=Smith, John", "PASSWORD=", "{ENTER}"}));
+}
+
+// A password that begins with the mark of a sealed text is sealed when it is entered: without a key
+// to seal it with, it is refused there, and the entry keeps its password.
+TEST_F(PelmoraLoggerTest, APasswordThatCannotBeSealedIsRefusedWhenItIsEntered) {
+    logger.Load();
+    buildProfile({"PASSWORD=old"});
+    writeAll(platform::secretKeyFile(), "damaged");
+    services.ErrorBeepOnOff = 1;
+    logger.mark(logger.profile, 0);
+    const uint64_t beeps = platform::beepCount();
+    logger.setEntryText("ENC1:MyPass");
+    logger.cmdAddStringToLoginComponent_Click();
+    EXPECT_EQ(logger.profile.entries, QStringList{"PASSWORD=old"});
+    EXPECT_EQ(logger.message, "Not Added. The password could not be encrypted (key file " +
+                                  platform::secretKeyFile() + ") - System Ready");
+    EXPECT_GT(platform::beepCount(), beeps);
 }
 
 TEST_F(PelmoraLoggerTest, MovesKeepTheEntryMarkedAndStopAtTheEnds) {
