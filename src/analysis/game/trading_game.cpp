@@ -121,8 +121,7 @@ void TradingGame::cmdGameStop_Click() {
     mf_.GameOnOff = 0;
     setButtons(kStoppedRow);
     // The chart stays at the day on which Stop was clicked: the game does not move on.
-    const double day = phase_ == Phase::Waiting ? at(mf_.DatumK, mf_.PeriodenCounter)
-                                                : at(mf_.BufferAllDatumK, mf_.game.GameBufferPeriode);
+    const double day = phase_ == Phase::Waiting ? at(mf_.DatumK, mf_.PeriodenCounter) : gameDay_;
     holdEndChartDate(true);
     if (day != 0) mf_.ManualPredictionDateValue = day;
     if (mf_.runDepth > (holdsGuard_ ? 1 : 0)) {

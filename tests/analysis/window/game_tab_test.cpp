@@ -11,6 +11,7 @@
 #include "platform/vbtext.h"
 #include "weekday_price_file.h"
 #include "window_fixture.h"
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -389,6 +390,29 @@ TEST_F(GameTab, AGameDayLeftOutEndsTheGameAndNoOtherDayIsPlayed) {
     mf.cmdGameStop->click();
 }
 
+// The game plays its own file: another ticker typed while it waits is the file of the trader's next
+// run, not of the game's next day; a game's file that is gone by its next day ends the game with
+// the loader's word.
+TEST_F(GameTab, TheGamesDaysAreDaysOfItsOwnFile) {
+    addPrices("OTH");
+    start(); // day 2
+    mf.txtTickerName->setText("OTH");
+    next();
+    EXPECT_EQ(mf.PeriodenCounter, 3);
+    EXPECT_EQ(mf.aFileName, "SYM.csv");
+    EXPECT_TRUE(g.waiting());
+
+    QFile::remove(price("SYM.csv"));
+    next(); // day 4
+    EXPECT_FALSE(g.active());
+    EXPECT_EQ(mf.GameOnOff, 0);
+    const QString why = "Trading Game: the price file was not loaded for the game's day " + dayText(4) +
+                        ". The game has ended.\r\nPrice file not loaded: SYM.csv";
+    EXPECT_TRUE(mf.lblGameNote->text().startsWith(why)) << mf.lblGameNote->text().toStdString();
+    EXPECT_EQ(mf.lblMessage->text(), mf.lblGameNote->text());
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, false, false, true}));
+}
+
 // The note on the "Game" tab shows every line of a note: what the tab's room does not hold can be
 // scrolled to.
 void expectNoteWhole(frmZZMainframe& mf) {
@@ -398,6 +422,7 @@ void expectNoteWhole(frmZZMainframe& mf) {
     auto* area = qobject_cast<QScrollArea*>(note->parentWidget()->parentWidget());
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(area->isVisible());
+    EXPECT_GE(area->viewport()->height(), note->fontMetrics().lineSpacing()) << "no line of it shows";
     EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "a line of the note is cut";
     EXPECT_LE(note->width(), area->viewport()->width()) << "the note is cut at its side";
     EXPECT_EQ(area->verticalScrollBar()->maximum(), std::max(0, note->height() - area->viewport()->height()));
