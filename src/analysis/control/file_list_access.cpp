@@ -26,4 +26,9 @@ QString refusedFileNameText(const QString& name) {
     return "Not a file name of the price-file folder : " + name;
 }
 
+void setRunFile(QuintaroAnalysis& mf, const QString& fileName) {
+    mf.aFileName = fileName;
+    mf.CurrentPriceFilePath = mf.HistoricDataFolderVSQT + fileName;
+}
+
 } // namespace mainframe

@@ -24,4 +24,9 @@ bool isBareFileName(const QString& name);
 // The status text for a refused name.
 QString refusedFileNameText(const QString& name);
 
+// The file of the next run: the bare name MainControl loads (aFileName) and the path that the run's
+// texts name (CurrentPriceFilePath). Every way of starting a run names its file here, so the two
+// never name different files.
+void setRunFile(QuintaroAnalysis& mf, const QString& fileName);
+
 } // namespace mainframe

@@ -28,10 +28,18 @@ void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker) {
         mf.Message(refusedFileNameText(fileName));
         return;
     }
-    GoForOneMainControl(mf, mf.HistoricDataFolderVSQT + fileName);
+    setRunFile(mf, fileName);
+    GoForOneMainControl(mf, mf.CurrentPriceFilePath);
 }
 
-// MainControl loads aFileName (the ticker box or the file list set it): RefFileToLoad only becomes
+bool goForOneOfCurrentSymbol(QuintaroAnalysis& mf) {
+    if (refuseWhileRunning(mf)) return false;
+    // The window runs its ticker box's text; an object without the window has its ticker only.
+    if (!mf.reporter().goForOne()) cmdGoForOne_Click(mf, mf.TickerName);
+    return true;
+}
+
+// MainControl loads aFileName (the caller named it with setRunFile): RefFileToLoad only becomes
 // CurrentPriceFilePath, the path the status and error texts name.
 void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad) {
     if (refuseWhileRunning(mf)) return;
@@ -141,6 +149,12 @@ QString batchStoppedText(int analysed, int count) {
     return "Go For All stopped after file " + QString::number(analysed) + " of " + QString::number(count);
 }
 
+QString batchDoneText(int done, int count, int skipped) {
+    const QString text =
+        QString::number(done - skipped) + " of " + QString::number(count) + " files analysed";
+    return skipped == 0 ? text : text + ", " + QString::number(skipped) + " skipped";
+}
+
 void GoForAllMainControl(QuintaroAnalysis& mf) {
     if (refuseWhileRunning(mf)) return;
     if (fileListCount(mf) == 0) return;
@@ -158,6 +172,7 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
     mf.LastFileFlag = 0;
     const int n = fileListCount(mf);
     int analysed = 0;
+    int skipped = 0;
     bool stopped = false;
     for (int i = 1; i <= n; ++i) {
         platform::pumpEvents();
@@ -166,11 +181,11 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
         // The listed name is the file to analyse: MainControl loads aFileName. The window's click
         // handler sets the same, but an object without the window has no handler at all.
         const QString fileName = fileListName(mf, i - 1);
-        mf.aFileName = fileName;
-        mf.CurrentPriceFilePath = mf.HistoricDataFolderVSQT + fileName;
+        setRunFile(mf, fileName);
         mf.reporter().batchProgress(i, n, fileName);
         MainControl(mf);
         analysed = i;
+        if (lastRun(mf).end != RunEnd::Completed) ++skipped;
         if (mf.reporter().batchStopRequested() || mf.StopProcessFlag == -1) {
             stopped = true;
             break;
@@ -178,7 +193,7 @@ void GoForAllMainControl(QuintaroAnalysis& mf) {
         if (fileListCount(mf) == i + 1) mf.LastFileFlag = 1;
     }
     conditions.end();
-    mf.reporter().batchFinished(analysed, n, stopped);
+    mf.reporter().batchFinished(analysed, n, stopped, skipped);
     // The last run's "Completed" must not stand for the whole batch.
     if (stopped) mf.Message(batchStoppedText(analysed, n));
     mf.reporter().clearBatchStop();

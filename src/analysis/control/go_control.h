@@ -15,6 +15,9 @@ namespace mainframe {
 // HistoricDataFileExtension (the window passes its ticker box's text). A ticker that does not make
 // a bare file name is refused.
 void cmdGoForOne_Click(QuintaroAnalysis& mf, const QString& ticker);
+// "GO ... for one" of the current symbol: the window's ticker box, or TickerName for an object
+// without the window. False when a run in progress refused it.
+bool goForOneOfCurrentSymbol(QuintaroAnalysis& mf);
 
 // Analyses one file: once, or once per weekday of the walk-forward period when the real
 // walk-forward test is on; the end chart date the walk moved is given back afterwards (unless a
@@ -29,6 +32,9 @@ void GoForOneMainControl(QuintaroAnalysis& mf, const QString& RefFileToLoad);
 void GoForAllMainControl(QuintaroAnalysis& mf);
 // "Go For All stopped after file 2 of 5".
 QString batchStoppedText(int analysed, int count);
+// A batch gone through `done` of `count` files, `skipped` of them left out or not loaded:
+// "3 of 3 files analysed", or "1 of 3 files analysed, 2 skipped".
+QString batchDoneText(int done, int count, int skipped);
 
 // With RWFTRealWalkForwardTestOnOff on: one MainControl run per day offset 0..(end - start) from
 // RollBackTestStartDate, a Saturday moving on by two days and a Sunday by one, each run with

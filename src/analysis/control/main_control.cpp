@@ -234,7 +234,30 @@ void ClearLoadedView(QuintaroAnalysis& mf) {
         mf.setValueLabelVisible(static_cast<ValueLabel>(i), false);
 }
 
+struct LastRunRecord {
+    LastRun last;
+};
+
+void endRun(QuintaroAnalysis& mf, RunEnd end, const QString& why) {
+    LastRun& last = mf.workspace().part<LastRunRecord>().last;
+    last.end = end;
+    if (!why.isEmpty() || !last.why.isEmpty()) last.why = why;
+}
+
+// The filters after loading have cleared the screens and loaded the file: it goes from view as a
+// file not loaded does. A reason that the filter's own later texts followed is shown again, last.
+void leaveOutLoadedFile(QuintaroAnalysis& mf) {
+    ClearLoadedView(mf);
+    const LeftOutReason& reason = leftOutReason(mf);
+    if (reason.followed) mf.Message(reason.text);
+    endRun(mf, RunEnd::LeftOut, reason.text);
+}
+
 } // namespace
+
+const LastRun& lastRun(QuintaroAnalysis& mf) {
+    return mf.workspace().part<LastRunRecord>().last;
+}
 
 QString loadFailedText(const QString& fileName, const QString& reason) {
     QString text = "Price file not loaded: " + fileName;
@@ -254,15 +277,16 @@ void MainControl(QuintaroAnalysis& mf) {
     mf.SelectAllTextInTextBox(0, 9999);
 
     FilterBeforeLoadMainControl(mf, run.skipFlag);
-    if (run.skipFlag == -1) return;
+    if (run.skipFlag == -1) return endRun(mf, RunEnd::LeftOut, leftOutReason(mf).text);
 
     ClearAll(mf);
 
     // Only a bare file name is joined to the price-file folder.
     if (!isBareFileName(mf.aFileName)) {
         ClearLoadedView(mf);
-        mf.Message(refusedFileNameText(mf.aFileName));
-        return;
+        const QString refused = refusedFileNameText(mf.aFileName);
+        mf.Message(refused);
+        return endRun(mf, RunEnd::NotLoaded, refused);
     }
     CentralCalculation& cc = mf.calculation();
     const double messagesBefore = cc.messageNumber();
@@ -275,22 +299,23 @@ void MainControl(QuintaroAnalysis& mf) {
     if (run.noGoFlag == -1) {
         ClearLoadedView(mf);
         // The loader's reason stands in the service window's log, which is mostly hidden.
-        mf.Message(
-            loadFailedText(mf.aFileName, cc.messageNumber() > messagesBefore ? cc.lastMessage() : QString()));
-        return;
+        const QString failed =
+            loadFailedText(mf.aFileName, cc.messageNumber() > messagesBefore ? cc.lastMessage() : QString());
+        mf.Message(failed);
+        return endRun(mf, RunEnd::NotLoaded, failed);
     }
 
     mf.setCaption(keptText(mf, mf.WindowCaptionText, mf.aFileName));
     ChartDateScrollMainControl(mf, mf.BufferAllPeriodenCounter);
 
     EndChartDateAndPeriodsFilter(mf, run.skipFlag);
-    if (run.skipFlag == -1) return;
+    if (run.skipFlag == -1) return leaveOutLoadedFile(mf);
     AfterLoadPriceDataFilters(mf, run.skipFlag, [](QuintaroAnalysis& analysis, double& ratio) {
         // Computed without drawing; only the ratio is used.
         double smoothed = 0;
         families::UpDownTickCalculation(analysis, 1, ratio, smoothed, 0, 0, 21, 21, 1, 1, 1, 1);
     });
-    if (run.skipFlag == -1) return;
+    if (run.skipFlag == -1) return leaveOutLoadedFile(mf);
 
     mf.PricesInProcentCalculation();
     families::DrawTypicalPriceCalculation(mf);
@@ -316,6 +341,7 @@ void MainControl(QuintaroAnalysis& mf) {
                            ChainHookId::RealWalkForwardTestCalculation, ChainHookId::TradingGameMainControl})
         runChainHook(mf, run, id);
 
+    endRun(mf, RunEnd::Completed, QString());
     mf.AnalysisCompleteFlag = -1;
     mf.Message("Main Control calculation, Completed.\r\nSystem Ready.");
 }

@@ -82,8 +82,19 @@ using DateBoxWriter = std::function<void(QuintaroAnalysis&)>;
 void joinDateBoxWriter(QuintaroAnalysis& mf, ChainHookId id, DateBoxWriter writer);
 
 // One run of the chain for the current file. A file the loader cannot take ends the run with
-// loadFailedText() on the status line.
+// loadFailedText() on the status line. A file that the filters after loading leave out, like one
+// not loaded, leaves nothing of the file before it on view, and a filter's reason stands last.
 void MainControl(QuintaroAnalysis& mf);
+
+// How the last run of the chain ended: through, with the file left out by a filter, or with no
+// file loaded (a refused name or a loader failure). `why` is the text that said so, when one did:
+// a filter's reason or the loader's failure text.
+enum class RunEnd : uint8_t { Completed, LeftOut, NotLoaded };
+struct LastRun {
+    RunEnd end = RunEnd::Completed;
+    QString why;
+};
+const LastRun& lastRun(QuintaroAnalysis& mf);
 // "Price file not loaded: ABC.csv - " and the loader's reason (its lines joined), or without the
 // reason when the loader gave none.
 QString loadFailedText(const QString& fileName, const QString& reason);

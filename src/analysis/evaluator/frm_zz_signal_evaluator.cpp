@@ -268,8 +268,8 @@ void frmZZSignalEvaluator::MSFGSignalEvaluator_Click() {
         mf.Message(mainframe::refusedFileNameText(fileName));
         return;
     }
-    mf.aFileName = fileName;
-    mainframe::GoForOneMainControl(mf, mf.HistoricDataFolderVSQT + fileName);
+    mainframe::setRunFile(mf, fileName);
+    mainframe::GoForOneMainControl(mf, mf.CurrentPriceFilePath);
 }
 
 frmZZSignalEvaluator* loadSignalEvaluator(QuintaroAnalysis& mf) {

@@ -1,5 +1,7 @@
 #include "analysis/game/trading_game.h"
 #include "analysis/chart/series_painter.h"
+#include "analysis/control/file_list_access.h"
+#include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
 #include "analysis/run/quintaro_analysis.h"
 #include "analysis/settings/settings_windows.h"
@@ -8,6 +10,7 @@
 #include <QElapsedTimer>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace game {
@@ -20,6 +23,7 @@ constexpr int kInfosTab = 1;
 constexpr int kTickMilliseconds = 50;
 
 const QString kNoPosition = QStringLiteral("No Position");
+const QString kStartUpEquityText = QStringLiteral("Game Equity Points : 000000000");
 const QString kLongPosition = QStringLiteral("Open Long Position");
 const QString kShortPosition = QStringLiteral("Open Short Position");
 
@@ -41,7 +45,7 @@ QString dayText(double date) {
 
 TradingGame::TradingGame(QuintaroAnalysis& mf) : mf_(mf), alive_(mf.lifetime()) {
     resetButtons();
-    goForOne = [this] { mf_.reporter().goForOne(); };
+    goForOne = [this] { mainframe::goForOneOfCurrentSymbol(mf_); };
     setEndChartDate = [](int value) { settings::setEndChartDateOnOff(value); };
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
@@ -117,8 +121,7 @@ void TradingGame::cmdGameStop_Click() {
     mf_.GameOnOff = 0;
     setButtons(kStoppedRow);
     // The chart stays at the day on which Stop was clicked: the game does not move on.
-    const double day = phase_ == Phase::Waiting ? at(mf_.DatumK, mf_.PeriodenCounter)
-                                                : at(mf_.BufferAllDatumK, mf_.game.GameBufferPeriode);
+    const double day = phase_ == Phase::Waiting ? at(mf_.DatumK, mf_.PeriodenCounter) : gameDay_;
     holdEndChartDate(true);
     if (day != 0) mf_.ManualPredictionDateValue = day;
     if (mf_.runDepth > (holdsGuard_ ? 1 : 0)) {
@@ -139,9 +142,29 @@ void TradingGame::stopRun() {
 }
 
 void TradingGame::cmdGameReset_Click() {
-    setButtons(kStartUpRow);
     mf_.GameResetFlag = true;
+    // The stopped game is over: the next one starts flat, and the tab shows no game until then
+    // rather than the stopped game's position and notes.
+    flatten();
+    equityText_ = kStartUpEquityText;
+    gameNote_.clear();
+    setButtons(kStartUpRow);
     giveBackEndChartDate();
+}
+
+void TradingGame::flatten() {
+    TradingGameState& g = mf_.game;
+    g.GamePositionSize = 0;
+    g.GameEntryLevelPrice = 0;
+    g.GamePositionPeriodeCounter = 0;
+    g.GameCurrentProfitLossInProcent = 0;
+    g.GameLongPositionValue = 0;
+    g.GameShortPositionValue = 0;
+    g.GameCurrentPosition = kNoPosition;
+    g.GameOpenLongRequest = 0;
+    g.GameOpenShortRequest = 0;
+    g.GameClosePositionRequest = 0;
+    g.GameNextPeriodeRequest = 0;
 }
 
 void TradingGame::holdEndChartDate(bool tickAlways) {
@@ -217,14 +240,37 @@ void TradingGame::tick() {
 
 void TradingGame::runNext() {
     phase_ = Phase::Running;
+    // The game plays its own file, whatever the ticker box was given meanwhile.
+    if (!gameFile_.isEmpty()) mainframe::setRunFile(mf_, gameFile_);
     mainframe::MainControl(mf_);
     if (stopRunDue_) return stopRun();
-    // The run ended before its game stage, or the stage found the game switched off: the chain ends.
     if (phase_ == Phase::Running) {
+        // The run ended before its game stage: the game's day was left out, and no later run may
+        // play the game on another day. The game stays at the last day it showed, whose orders
+        // are still to be carried out.
+        if (mf_.GameOnOff != 0) {
+            const QString why = leftOutText(mainframe::lastRun(mf_));
+            if (shownDay_ != 0) {
+                mf_.game.GameBufferPeriode = shownPeriode_;
+                gameDay_ = shownDay_;
+            }
+            return endGame(why);
+        }
+        // The stage found the game switched off: the chain ends.
         finish();
         giveBackEndChartDate();
     }
     showNote();
+}
+
+QString TradingGame::leftOutText(const mainframe::LastRun& run) const {
+    const QString day = dayText(gameDay_);
+    QString text = run.end == mainframe::RunEnd::NotLoaded
+                       ? "Trading Game: the price file was not loaded for the game's day " + day +
+                             ". The game has ended."
+                       : "Trading Game: a filter left the game's day " + day + " out. The game has ended.";
+    if (!run.why.isEmpty()) text += "\r\n" + run.why;
+    return text;
 }
 
 void TradingGame::note(const QString& text) {
@@ -261,10 +307,11 @@ void TradingGame::nextDay() {
         return;
     }
     g.GameBufferPeriode += 1;
+    gameDay_ = at(mf_.BufferAllDatumK, g.GameBufferPeriode);
     // A profile loaded during the wait may have switched the end chart date off: the game's day
     // stays the end of the chart.
     holdEndChartDate(false);
-    mf_.ManualPredictionDateValue = at(mf_.BufferAllDatumK, g.GameBufferPeriode);
+    mf_.ManualPredictionDateValue = gameDay_;
     mf_.Message("Trading Game calculation, completed");
     runNext();
 }
@@ -292,31 +339,28 @@ bool TradingGame::initialise() {
         return false;
     }
     g.GameBufferPeriode = found;
+    gameFile_ = mf_.aFileName;
+    gameDay_ = at(mf_.BufferAllDatumK, found);
+    replayDay_ = false;
+    shownDay_ = 0;
     holdEndChartDate(true);
     g.GameTradingCapital = mf_.GameStartCapital;
     // A new game starts flat: a position left open by an earlier game belongs to that game, and
     // no order of it is carried into this one.
-    g.GamePositionSize = 0;
-    g.GameEntryLevelPrice = 0;
-    g.GamePositionPeriodeCounter = 0;
-    g.GameCurrentProfitLossInProcent = 0;
-    g.GameLongPositionValue = 0;
-    g.GameShortPositionValue = 0;
-    g.GameCurrentPosition = kNoPosition;
-    g.GameOpenLongRequest = 0;
-    g.GameOpenShortRequest = 0;
-    g.GameClosePositionRequest = 0;
-    g.GameNextPeriodeRequest = 0;
-    mf_.ManualPredictionDateValue = at(mf_.BufferAllDatumK, g.GameBufferPeriode);
+    flatten();
+    mf_.ManualPredictionDateValue = gameDay_;
     setButtons(kInitialisedRow);
     mf_.GameResetFlag = false;
     gameNote_.clear();
     changed();
     // A stop loss at or above the entry would close a position at once: the automatic close does not
-    // act in the step that opens a position, and the trader is told before the first day.
-    for (const auto& [side, stopLoss] : {std::pair{"long", mf_.GameLongPositionStopLossValue},
-                                         std::pair{"short", mf_.GameShortPositionStopLossValue}}) {
-        if (stopLoss >= 0)
+    // act in the step that opens a position, and the trader is told before the first day. Only an
+    // automatic stop loss acts on its value; a drawn one is a line.
+    for (const auto& [side, autoClose, stopLoss] :
+         {std::tuple{"long", mf_.GameAutoExecuteLongPosStopLossOnOff, mf_.GameLongPositionStopLossValue},
+          std::tuple{"short", mf_.GameAutoExecuteShortPosStopLossOnOff,
+                     mf_.GameShortPositionStopLossValue}}) {
+        if (autoClose == 1 && stopLoss >= 0)
             note(QString("Trading Game: the ") + side + " stop loss" + vb::str(stopLoss) +
                  " % is not below the entry (a loss is negative, for example -2).");
     }
@@ -486,15 +530,39 @@ void TradingGame::TradingGameCalculation() {
         mf_.Message(refusedInBatchText());
         return;
     }
-    if (g.GameTradingCapital == 0 || mf_.GameResetFlag) {
+    // A game this object never started has no day to go on from: it starts anew.
+    if (g.GameTradingCapital == 0 || mf_.GameResetFlag || gameDay_ == 0) {
         if (!initialise()) return;
         activate();
         // The start day's run follows once this run has returned.
         phase_ = Phase::RunDue;
         return;
     }
+    if (phase_ == Phase::Idle) {
+        // A run the game did not start (a game switched on again and continued): its chart need not
+        // end at the game's day, nor load the game's file. The game shows its day again instead,
+        // with no order carried out, and goes on from there.
+        holdEndChartDate(true);
+        mf_.ManualPredictionDateValue = gameDay_;
+        replayDay_ = true;
+        activate();
+        phase_ = Phase::RunDue;
+        // The buttons of a game under way: a new order unless one is waiting for its day.
+        const bool flat = g.GameCurrentPosition == kNoPosition;
+        const bool opening = g.GameOpenLongRequest == -1 || g.GameOpenShortRequest == -1;
+        const auto enabled = [](bool on) { return static_cast<int8_t>(on ? 1 : 0); };
+        setButtons({0, enabled(flat && !opening), enabled(flat && !opening),
+                    enabled(!flat && g.GameClosePositionRequest != -1), 1, 1, 0});
+        return;
+    }
     activate();
-    if (phase_ == Phase::Idle) phase_ = Phase::Running;
+
+    if (std::exchange(replayDay_, false)) {
+        // The day shown again: its orders were carried out when it was first shown.
+        currentProfitLoss();
+        drawReminderLines();
+        return wait();
+    }
 
     const bool wasFlat = g.GameCurrentPosition == kNoPosition;
     if (g.GameOpenLongRequest == -1) {
@@ -531,7 +599,12 @@ void TradingGame::TradingGameCalculation() {
     currentProfitLoss();
     if (g.GameEntryLevelPrice != 0) g.GamePositionPeriodeCounter += 1;
     drawReminderLines();
+    wait();
+}
 
+void TradingGame::wait() {
+    shownPeriode_ = mf_.game.GameBufferPeriode;
+    shownDay_ = gameDay_;
     phase_ = Phase::Waiting;
     waitStart_ = clockSeconds();
     updateEquityText(0);

@@ -22,6 +22,10 @@
 
 class QuintaroAnalysis;
 
+namespace mainframe {
+struct LastRun;
+}
+
 namespace game {
 
 enum class GameButton : uint8_t { Start, GoLong, GoShort, ClosePosition, Next, Stop, Reset, Count };
@@ -66,7 +70,9 @@ public:
 
     // ---- the flow ----
     // The game's step at the end of an analysis run (the chain's trading game stage). Inside "GO ...
-    // for all" no game starts: the step says so (refusedInBatchText) and the batch goes on.
+    // for all" no game starts: the step says so (refusedInBatchText) and the batch goes on. Only the
+    // game's own runs play a day: a game under way continued by another run shows its last day
+    // again in a run of its own, and a game's day whose run ends early ends the game with a note.
     void TradingGameCalculation();
     static QString refusedInBatchText();
     // One pass of the event loop: starts the run that is due, or checks the wait. Does nothing while
@@ -105,6 +111,10 @@ private:
     // Stop's last run at the game's day, then the end chart date given back.
     void stopRun();
     bool initialise();
+    // No position and no order: a new game, or a game that Reset ended.
+    void flatten();
+    // The note of a game's day whose run ended before the game's step.
+    QString leftOutText(const mainframe::LastRun& run) const;
     void openPosition(bool longSide);
     void closeSide(bool longSide);
     void currentProfitLoss();
@@ -112,6 +122,8 @@ private:
     void drawReminderLines();
     void updateEquityText(double elapsed);
     bool waitDone(double elapsed) const;
+    // The day is shown: the game waits for the pause or the trader.
+    void wait();
     void nextDay();
     void runNext();
 
@@ -123,6 +135,14 @@ private:
     bool holdsGuard_ = false;
     bool stopRunDue_ = false;
     double waitStart_ = 0;
+    // The game's file and day (a date): its runs load that file cut at that day.
+    QString gameFile_;
+    double gameDay_ = 0;
+    // The next run shows the game's day again (a game continued by a run it did not start).
+    bool replayDay_ = false;
+    // The last day the game showed (0 before its first), and its index in the file.
+    double shownDay_ = 0;
+    double shownPeriode_ = 0;
     QString note_;
     QString gameNote_;
     // The next note replaces the one kept on the tab (set at each step).

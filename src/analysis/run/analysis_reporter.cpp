@@ -37,7 +37,9 @@ void AnalysisReporter::evaluatorProgress(int) {}
 void AnalysisReporter::rankCommandEnabled(bool) {}
 void AnalysisReporter::dailyAnalysisDisplayChanged() {}
 void AnalysisReporter::enterTicker(const QString&) {}
-void AnalysisReporter::goForOne() {}
+bool AnalysisReporter::goForOne() {
+    return false;
+}
 void AnalysisReporter::clearBatchStop() {}
 bool AnalysisReporter::batchStopRequested() {
     return false;
@@ -46,6 +48,6 @@ void AnalysisReporter::exportFocusList() {}
 
 void AnalysisReporter::batchProgress(int, int, const QString&) {}
 
-void AnalysisReporter::batchFinished(int, int, bool) {}
+void AnalysisReporter::batchFinished(int, int, bool, int) {}
 void AnalysisReporter::walkForwardProgress(int, int, double) {}
 void AnalysisReporter::walkForwardFinished(int, int, bool) {}

@@ -78,8 +78,9 @@ public:
     // ---- commands that other windows pass on ----
     // The ticker box gets `ticker` (the analysis window is shown).
     virtual void enterTicker(const QString& ticker);
-    // "GO ... for one" for the ticker box's ticker.
-    virtual void goForOne();
+    // "GO ... for one" for the ticker box's ticker. False: nothing shows a ticker box (the caller
+    // runs the object's TickerName itself).
+    virtual bool goForOne();
 
     // ---- the focus list that "GO ... for all" watches ----
     // Clears the focus list's stop request (before and after a batch).
@@ -92,8 +93,9 @@ public:
     // ---- "GO ... for all" ----
     // File `file` of `count` (counted from 1), named `fileName`, is analysed now.
     virtual void batchProgress(int file, int count, const QString& fileName);
-    // The batch ended after `analysed` of `count` files, stopped by the user or through.
-    virtual void batchFinished(int analysed, int count, bool stopped);
+    // The batch ended after `analysed` of `count` files, stopped by the user or through; `skipped`
+    // of the files it went through were left out or not loaded.
+    virtual void batchFinished(int analysed, int count, bool stopped, int skipped);
 
     // ---- the walk-forward day loop ----
     // Day `day` of `count` (counted from 1), the date `date`, is analysed now.

@@ -52,14 +52,29 @@ const QString& tickerInfoCell(const QuintaroAnalysis& mf, double row, int column
 struct PriceFilterBuffers {
     std::vector<double> window;
     std::vector<double> line;
+    LeftOutReason reason;
 };
 
+LeftOutReason& reasonOf(QuintaroAnalysis& mf) {
+    return mf.workspace().part<PriceFilterBuffers>().reason;
+}
+
+void clearReason(QuintaroAnalysis& mf) {
+    LeftOutReason& reason = reasonOf(mf);
+    if (!reason.text.isEmpty()) reason = {};
+}
+
 } // namespace
+
+const LeftOutReason& leftOutReason(QuintaroAnalysis& mf) {
+    return reasonOf(mf);
+}
 
 // ---- before loading ----
 
 void FilterBeforeLoadMainControl(QuintaroAnalysis& mf, int16_t& skipFlag) {
     skipFlag = 0;
+    clearReason(mf);
     TickerContainsStringFilter(mf, mf.PLPDTickerContainsStringFilterOnOff, skipFlag, mf.aFileName);
     if (skipFlag != -1) TickerMemberOfIndexFilter(mf, mf.PLPDTickerMustBeMemberOfIndexFilterOnOff, skipFlag);
 }
@@ -115,6 +130,7 @@ void ChartDateScrollMainControl(QuintaroAnalysis& mf, double loadedDays) {
 
 void EndChartDateAndPeriodsFilter(QuintaroAnalysis& mf, int16_t& skipFlag) {
     skipFlag = 0;
+    clearReason(mf);
     ManualPredictionDate(mf, skipFlag);
     if (skipFlag != -1) DataPeriodesToAnalyse(mf);
 }
@@ -172,6 +188,7 @@ void DataPeriodesToAnalyse(QuintaroAnalysis& mf) {
 
 void AfterLoadPriceDataFilters(QuintaroAnalysis& mf, int16_t& skipFlag, UpDownTickRatio upDownTickRatio) {
     skipFlag = 0;
+    clearReason(mf);
     PeriodenCounterFilter(mf, mf.ALPDPeriodenCounterMinimumFilterOnOff, QStringLiteral("Minimum"),
                           mf.PeriodenCounter, mf.ALPDPeriodenCounterMinimumFilterValue, skipFlag);
     if (skipFlag == -1) return;
@@ -224,6 +241,7 @@ void NewestDataDateValidationFilter(QuintaroAnalysis& mf, int16_t OnOff, int16_t
         mf.FileOpenForAppend(mf.ErrorFileName, text);
         mf.Message(text);
         skipFlag = -1;
+        reasonOf(mf) = {text, true};
     }
     mf.Message("After Load Price Data Newest Data Date Valiation calculation, completed");
 }
@@ -307,8 +325,10 @@ void UpDownRatioFilter(QuintaroAnalysis& mf, int16_t& skipFlag, UpDownTickRatio 
     if (upDownTickRatio) upDownTickRatio(mf, ratio);
     if (ratio > mf.UpDwTicksFilterValue) {
         skipFlag = -1;
-        mf.Message("Up Down Ratio Filter Applied; Up Dw Ratio : " + vb::str(vb::roundHalfEven(ratio, 2)) +
-                   "%");
+        const QString text =
+            "Up Down Ratio Filter Applied; Up Dw Ratio : " + vb::str(vb::roundHalfEven(ratio, 2)) + "%";
+        mf.Message(text);
+        reasonOf(mf) = {text, false};
     }
 }
 

@@ -14,6 +14,16 @@ class QuintaroAnalysis;
 
 namespace mainframe {
 
+// What a filter that left the current file out said about it: its own rejection text (the
+// newest-date and the up/down ratio filters have one), and whether later texts of the filter
+// followed it on the status line. Empty when no filter gave a reason; each filter group clears it
+// when it starts.
+struct LeftOutReason {
+    QString text;
+    bool followed = false;
+};
+const LeftOutReason& leftOutReason(QuintaroAnalysis& mf);
+
 // ---- before loading ----
 void FilterBeforeLoadMainControl(QuintaroAnalysis& mf, int16_t& skipFlag);
 // Leaves the file out when PLPDTickerContainsStringFilterValue occurs in the file name

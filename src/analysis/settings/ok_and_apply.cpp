@@ -6,9 +6,7 @@ namespace settings {
 
 bool applyToCurrentSymbol(QuintaroAnalysis& mf) {
     // A settings window stays usable during a batch; starting a second run inside it is refused.
-    if (mainframe::refuseWhileRunning(mf)) return false;
-    mf.reporter().goForOne();
-    return true;
+    return mainframe::goForOneOfCurrentSymbol(mf);
 }
 
 } // namespace settings

@@ -34,6 +34,7 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -308,12 +309,19 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
             .size());
     gameLayout->addWidget(lblGameEquityPoints, 0, 2, 4, 1);
     // The game's notes are read while playing, here rather than on the status line of "Infos". A
-    // note of any length wraps in the room the tab has left: it never moves the buttons.
-    lblGameNote = named(new QLabel(game), "lblGameNote");
+    // note wraps in the room the tab has left and never moves the buttons; a note longer than that
+    // room scrolls there, so none of its lines is cut off.
+    auto* noteArea = new QScrollArea(game);
+    noteArea->setFrameShape(QFrame::NoFrame);
+    noteArea->setWidgetResizable(true);
+    noteArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    noteArea->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    noteArea->viewport()->setAutoFillBackground(false);
+    lblGameNote = named(new QLabel, "lblGameNote");
     lblGameNote->setWordWrap(true);
     lblGameNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblGameNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    gameLayout->addWidget(lblGameNote, 4, 0, 1, 3);
+    noteArea->setWidget(lblGameNote);
+    gameLayout->addWidget(noteArea, 4, 0, 1, 3);
     gameLayout->setRowStretch(4, 1);
     gameLayout->setColumnStretch(2, 1);
     ToolBoardSSTab1->addTab(game, "Game");
@@ -543,8 +551,9 @@ void frmZZMainframe::enterTicker(const QString& ticker) {
     txtTickerName->setText(ticker);
 }
 
-void frmZZMainframe::goForOne() {
+bool frmZZMainframe::goForOne() {
     cmdGoForOne_Click();
+    return true;
 }
 
 void frmZZMainframe::clearBatchStop() {
@@ -569,13 +578,12 @@ void frmZZMainframe::batchProgress(int file, int count, const QString& fileName)
                           fileName);
 }
 
-void frmZZMainframe::batchFinished(int analysed, int count, bool stopped) {
+void frmZZMainframe::batchFinished(int analysed, int count, bool stopped, int skipped) {
     labelSizes_.setHolding(false);
     pbGoForAll->setRange(0, std::max(count, 1));
     pbGoForAll->setValue(analysed);
     pbGoForAll->setFormat(stopped ? mainframe::batchStoppedText(analysed, count)
-                                  : QString::number(analysed) + " of " + QString::number(count) +
-                                        " files analysed");
+                                  : mainframe::batchDoneText(analysed, count, skipped));
 }
 
 void frmZZMainframe::walkForwardProgress(int day, int count, double date) {

@@ -242,14 +242,14 @@ private:
     void rankCommandEnabled(bool enabled) override;
     void dailyAnalysisDisplayChanged() override;
     void enterTicker(const QString& ticker) override;
-    void goForOne() override;
+    bool goForOne() override;
     // The trading game's buttons, label and tab show the game of this analysis object.
     void joinTradingGameView();
     void clearBatchStop() override;
     bool batchStopRequested() override;
     void exportFocusList() override;
     void batchProgress(int file, int count, const QString& fileName) override;
-    void batchFinished(int analysed, int count, bool stopped) override;
+    void batchFinished(int analysed, int count, bool stopped, int skipped) override;
     void walkForwardProgress(int day, int count, double date) override;
     void walkForwardFinished(int ran, int count, bool stopped) override;
 

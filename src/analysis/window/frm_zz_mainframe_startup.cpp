@@ -226,8 +226,7 @@ void frmZZMainframe::txtTickerName_DblClick() {
 // ---- file list ----
 
 void frmZZMainframe::FileListerBox_Click() {
-    aFileName = fileListerBox.fileName();
-    CurrentPriceFilePath = HistoricDataFolderVSQT + aFileName;
+    mainframe::setRunFile(*this, fileListerBox.fileName());
     const qsizetype keep = aFileName.size() - HistoricDataFileExtension.size();
     if (keep < 0) return refuse([this](const QString& text) { Message(text); }, "Error in FileListerBox");
     setTickerText(aFileName.left(keep));

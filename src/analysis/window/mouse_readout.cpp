@@ -1,6 +1,7 @@
 #include "analysis/window/mouse_readout.h"
 #include "analysis/chart/chart_screens.h"
 #include "analysis/chart/series_painter.h"
+#include "analysis/control/file_list_access.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
 #include "analysis/profile/profile_activation.h"
@@ -204,7 +205,7 @@ void ScreenMain_MouseDown(QuintaroAnalysis& mf, int Button, int /*Shift*/, doubl
             MsgButtons::OkOnly);
         return;
     }
-    mf.aFileName = name;
+    mainframe::setRunFile(mf, name);
     const QString path = folder + name;
     const bool left = Button == PictureBox::LeftButton;
     if (!writeCropFile(mf, path, left ? bar : 1, left ? last : bar)) return;

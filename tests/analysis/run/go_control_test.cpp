@@ -6,6 +6,7 @@
 #include "analysis/families/trend/trend_score.h"
 #include "analysis/profile/profile_activation.h"
 #include "analysis/settings/frm_zz_settings1.h"
+#include "analysis/settings/ok_and_apply.h"
 #include "analysis/settings/settings_windows.h"
 #include "chain_fixture.h"
 #include "headless_analysis.h"
@@ -92,6 +93,54 @@ TEST_F(GoControl, GoForAllWithoutTheWindowAnalysesEveryListedFile) {
     }
     EXPECT_FALSE(reporter.shown.join("\n").contains(refusedFileNameText(QString())));
     EXPECT_EQ(analysis.CurrentPriceFilePath, analysis.HistoricDataFolderVSQT + "CCC.csv");
+    EXPECT_TRUE(starts.empty()); // the window's own object ran nothing
+}
+
+// Without the window, every way of starting a run names the file it analyses: the file loaded is
+// the one its texts name, whatever file was picked before.
+TEST_F(GoControl, EveryEntranceWithoutTheWindowAnalysesTheFileItNames) {
+    addThreeFiles();
+    RecordingReporter reporter;
+    std::unique_ptr<QuintaroAnalysis> headless = headlessAnalysis(reporter);
+    QuintaroAnalysis& analysis = *headless;
+    analysis.HistoricDataFolderVSQT = dataFolder + "/";
+    analysis.fileListerBox.setPath(dataFolder);
+    analysis.TickerName = "CCC";
+    struct Case {
+        const char* name;
+        std::function<bool()> start; // false: the entrance refused to start
+        const char* fileName;
+        double days;
+    };
+    const Case cases[] = {
+        {"GO ... for one of another ticker",
+         [&] {
+             cmdGoForOne_Click(analysis, "BBB");
+             return true;
+         },
+         "BBB.csv", 26},
+        {"OK and apply of a settings window", [&] { return settings::applyToCurrentSymbol(analysis); },
+         "CCC.csv", 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        analysis.aFileName = "AAA.csv"; // a file picked before
+        analysis.CurrentPriceFilePath.clear();
+        analysis.PeriodenCounter = 0;
+        reporter.shown.clear();
+        EXPECT_TRUE(c.start());
+        EXPECT_EQ(reporter.shown.count(completedText()), 1);
+        EXPECT_EQ(analysis.PeriodenCounter, c.days); // the named file's own days
+        EXPECT_EQ(analysis.aFileName, c.fileName);
+        EXPECT_EQ(analysis.CurrentPriceFilePath, analysis.HistoricDataFolderVSQT + c.fileName);
+    }
+    // Refused while a run is in progress, as with the window.
+    {
+        const RunScope running(analysis);
+        reporter.shown.clear();
+        EXPECT_FALSE(settings::applyToCurrentSymbol(analysis));
+        EXPECT_EQ(reporter.shown, QStringList{runRefusedText()});
+    }
     EXPECT_TRUE(starts.empty()); // the window's own object ran nothing
 }
 

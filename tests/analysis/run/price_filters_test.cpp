@@ -20,7 +20,7 @@ TEST_F(PriceFilters, EachFilterEndsTheRunWithItsOwnLastText) {
     struct Case {
         const char* name;
         std::function<void(frmZZMainframe&, std::vector<Day>&)> setUp;
-        const char* lastText;
+        QString lastText;
     };
     const Case cases[] = {
         {"ticker contains",
@@ -54,8 +54,10 @@ TEST_F(PriceFilters, EachFilterEndsTheRunWithItsOwnLastText) {
          [](QuintaroAnalysis& m, auto&) {
              m.ALPDNewestDataDateValidationFilterOnOff = 1;
              m.ALPDNewestDataDateValidationFilterValue = tradingDay(39);
+             m.CurrentPriceFilePath = "/prices/ABC.csv";
          },
-         "After Load Price Data Newest Data Date Valiation calculation, completed"},
+         // Its reason is followed by its own closing text: it is shown again, last.
+         "Newest Date Data does not match the filter value. /prices/ABC.csv"},
         {"junk price maximum",
          [](QuintaroAnalysis& m, auto&) {
              m.ALPDJunkPriceMaximumFilterOnOff = 1;

@@ -5,7 +5,10 @@
 #include "analysis/profile/profile_writer.h"
 #include "analysis/run/screen_backgrounds.h"
 #include "analysis/settings/frm_zz_filter_after_load_price_data.h"
+#include "analysis/window/quick_view_list.h"
 #include "platform/qb_color.h"
+#include "platform/vbtext.h"
+#include "weekday_price_file.h"
 #include "window_fixture.h"
 #include <QAction>
 #include <QFile>
@@ -283,6 +286,86 @@ TEST_F(ChartRangeAndScreens, EveryPaletteColourIsSeenOnTheScreens) {
             const QRgb drawn = screen->image().pixel(int(at.x()), int(at.y()));
             EXPECT_EQ(drawn & 0xFFFFFFu, qbColorRgb(colour) & 0xFFFFFFu) << colour;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The newest-date filter after loading, on at `day`.
+void filterNewestDate(frmZZMainframe& mf, vb::DateSerial day) {
+    mf.ALPDNewestDataDateValidationFilterOnOff = 1;
+    mf.ALPDNewestDataDateValidationFilterValue = day;
+}
+
+// wavyPriceFile's newest day of a file of `days` days.
+vb::DateSerial newestWavyDay(int days) {
+    return nthWeekday(vb::dateSerial(2010, 1, 4), days);
+}
+
+// A file that a filter after loading leaves out goes from view as a file that fails to load does:
+// the value labels and the quick view list of the file before it go with the screens, and the
+// filter's reason stands last on the status line.
+TEST_F(ChartRangeAndScreens, AFileLeftOutAfterLoadingLeavesNothingOfTheFileBefore) {
+    addPriceFile("AAA.csv", wavyPriceFile(60, 0));
+    addPriceFile("BBB.csv", wavyPriceFile(61, 1));
+    frmZZMainframe& mf = load();
+    usePriceFolder(mf);
+    mf.show();
+    mf.RAVIChartIndicatorOnOff = 1;
+    mf.txtTickerName->setText("BBB");
+    mf.cmdGoForOne->click();
+    ASSERT_EQ(mf.lstData->count(), 61);
+    ASSERT_TRUE(mf.lblIndicatorValue2->isVisible());
+    ASSERT_TRUE(mf.lblIndicatorValue2->text().startsWith("Stronger Trend counts : "))
+        << mf.lblIndicatorValue2->text().toStdString();
+
+    filterNewestDate(mf, newestWavyDay(61));
+    mf.txtTickerName->setText("AAA");
+    shown.clear();
+    mf.cmdGoForOne->click();
+    const QString reason = "Newest Date Data does not match the filter value. " + price("AAA.csv");
+    ASSERT_TRUE(shown.contains("After Load Price Data Newest Data Date Valiation calculation, completed"));
+    EXPECT_EQ(shown.last(), reason);
+    EXPECT_EQ(mf.lblMessage->text(), reason);
+    EXPECT_EQ(mf.lstData->count(), 0);
+    for (const QWidget* label :
+         {mf.lblIndicatorValue1, mf.lblIndicatorValue2, mf.lblIndicatorValue3, mf.lblIndicatorValue4,
+          mf.lblIndicatorValue5, mf.lblScreen3Lbl1, mf.lblScreen3Lbl2})
+        EXPECT_FALSE(label->isVisible()) << label->objectName().toStdString();
+
+    // The file the filter lets through shows its own again.
+    mf.txtTickerName->setText("BBB");
+    mf.cmdGoForOne->click();
+    EXPECT_EQ(mf.lstData->count(), 61);
+    EXPECT_TRUE(mf.lblIndicatorValue2->isVisible());
+}
+
+// "GO ... for all" counts the files the filters left out apart from those it analysed; with none
+// left out its closing text is the one it always was.
+TEST_F(ChartRangeAndScreens, GoForAllCountsTheFilesLeftOutApart) {
+    addPriceFile("AAA.csv", wavyPriceFile(60, 0));
+    addPriceFile("BBB.csv", wavyPriceFile(61, 1));
+    addPriceFile("CCC.csv", wavyPriceFile(62, 2));
+    frmZZMainframe& mf = load();
+    usePriceFolder(mf);
+    const struct {
+        const char* name;
+        int newestDays; // the filter's day is the newest day of the file of this many days; 0: off
+        const char* done;
+    } cases[] = {{"two of three left out", 61, "1 of 3 files analysed, 2 skipped"},
+                 {"all three left out", 63, "0 of 3 files analysed, 3 skipped"},
+                 {"none left out", 0, "3 of 3 files analysed"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        filterNewestDate(mf, newestWavyDay(c.newestDays));
+        mf.ALPDNewestDataDateValidationFilterOnOff = c.newestDays > 0 ? 1 : 0;
+        shown.clear();
+        mf.cmdGoForAll->click();
+        EXPECT_EQ(mf.pbGoForAll->format(), c.done);
+        EXPECT_EQ(mf.pbGoForAll->value(), mf.pbGoForAll->maximum());
+        EXPECT_EQ(shown.count("Main Control calculation ..."), 3);
     }
 }
 

@@ -2,17 +2,22 @@
 // the "Game" tab's buttons and drives the event loop's passes itself (tick), as the game's timer
 // would; what the trader sees is read from the window's own controls.
 #include "analysis/game/trading_game.h"
+#include "analysis/settings/frm_zz_filter_after_load_price_data.h"
 #include "analysis/settings/frm_zz_settings1.h"
+#include "analysis/settings/frm_zz_trading_game.h"
 #include "analysis/settings/settings_windows.h"
 #include "analysis/window/quick_view_list.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include "weekday_price_file.h"
 #include "window_fixture.h"
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <vector>
@@ -96,8 +101,10 @@ TEST_F(GameTab, ANewGameStartsWithoutThePositionOfTheGameBefore) {
     clickAndMoveOn(mf.cmdGameGoLong); // day 3
     ASSERT_EQ(mf.game.GameCurrentPosition, "Open Long Position");
     next();
-    stopAndReset();
+    mf.cmdGameStop->click();
+    ASSERT_FALSE(g.active());
     ASSERT_EQ(mf.game.GameCurrentPosition, "Open Long Position"); // Stop leaves it as it is
+    mf.cmdGameReset->click();
 
     start();
     EXPECT_EQ(mf.PeriodenCounter, 2);
@@ -330,6 +337,155 @@ TEST_F(GameTab, AFailedLoadClearsTheQuickViewListAndTheValueLabels) {
     mf.cmdGoForOne->click();
     EXPECT_EQ(mf.lstData->count(), kDays);
     EXPECT_TRUE(mf.lblIndicatorValue1->isVisible());
+}
+
+// A filter after loading that leaves the game's file out on a later day ends the game there and says
+// why. The order given for that day is carried out on no other day: not by the next analysis run,
+// and not when the game is switched on again, which shows the game's last day again before it
+// goes on to the next.
+TEST_F(GameTab, AGameDayLeftOutEndsTheGameAndNoOtherDayIsPlayed) {
+    start(); // day 2
+    frmZZFilterAfterLoadPriceData& filter = Forms::get<frmZZFilterAfterLoadPriceData>();
+    filter.setValue("chkALPDNewestDataDateValidationFilterOnOff", 1);
+    filter.setText("txtALPDNewestDataDateValidationFilterValue", vb::dateText(day(2)));
+    ASSERT_EQ(mf.ALPDNewestDataDateValidationFilterValue, day(2));
+    clickAndMoveOn(mf.cmdGameGoLong); // day 3's run is left out
+    const QString why = "Trading Game: a filter left the game's day " + dayText(3) +
+                        " out. The game has ended.\r\nNewest Date Data does not match the filter value. " +
+                        price("SYM.csv");
+    EXPECT_FALSE(g.active());
+    EXPECT_EQ(mf.GameOnOff, 0);
+    EXPECT_EQ(mf.lblGameNote->text(), why);
+    EXPECT_EQ(mf.lblMessage->text(), why);
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, false, false, true}));
+    EXPECT_EQ(mf.game.GameCurrentPosition, "No Position");
+    EXPECT_EQ(mf.ManualPredictionDateOnOff, 0); // the trader's own again
+    EXPECT_EQ(endChartDateBox(), 0);
+
+    // The next run is the trader's: the whole file, and no game step on its last day.
+    filter.setValue("chkALPDNewestDataDateValidationFilterOnOff", 0);
+    mf.cmdGoForOne->click();
+    EXPECT_EQ(mf.PeriodenCounter, kDays);
+    EXPECT_FALSE(g.active());
+    EXPECT_EQ(mf.game.GameCurrentPosition, "No Position");
+
+    // "Game On Off" ticked again: a run the game did not start plays nothing; the game shows its
+    // last day again, and the order waiting since then is carried out at day 3's open.
+    mf.GameTickerToPlay = "SYM"; // the dialog puts it into the ticker box
+    Forms::get<frmZZTradingGame>().setValue("chkGameOnOff", 1);
+    ASSERT_EQ(mf.GameOnOff, 1);
+    mf.cmdGoForOne->click();
+    EXPECT_EQ(mf.game.GameCurrentPosition, "No Position");
+    EXPECT_TRUE(g.active());
+    g.tick();
+    ASSERT_TRUE(g.waiting());
+    EXPECT_EQ(mf.PeriodenCounter, 2);
+    EXPECT_EQ(mf.game.GameCurrentPosition, "No Position");
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, true, true, false}));
+    next(); // day 3
+    EXPECT_EQ(mf.PeriodenCounter, 3);
+    EXPECT_EQ(mf.game.GameCurrentPosition, "Open Long Position");
+    EXPECT_DOUBLE_EQ(mf.game.GameEntryLevelPrice, 103 * 1.001);
+    EXPECT_EQ(mf.game.GamePositionPeriodeCounter, 1);
+    mf.cmdGameStop->click();
+}
+
+// The game plays its own file: another ticker typed while it waits is the file of the trader's next
+// run, not of the game's next day; a game's file that is gone by its next day ends the game with
+// the loader's word.
+TEST_F(GameTab, TheGamesDaysAreDaysOfItsOwnFile) {
+    addPrices("OTH");
+    start(); // day 2
+    mf.txtTickerName->setText("OTH");
+    next();
+    EXPECT_EQ(mf.PeriodenCounter, 3);
+    EXPECT_EQ(mf.aFileName, "SYM.csv");
+    EXPECT_TRUE(g.waiting());
+
+    QFile::remove(price("SYM.csv"));
+    next(); // day 4
+    EXPECT_FALSE(g.active());
+    EXPECT_EQ(mf.GameOnOff, 0);
+    const QString why = "Trading Game: the price file was not loaded for the game's day " + dayText(4) +
+                        ". The game has ended.\r\nPrice file not loaded: SYM.csv";
+    EXPECT_TRUE(mf.lblGameNote->text().startsWith(why)) << mf.lblGameNote->text().toStdString();
+    EXPECT_EQ(mf.lblMessage->text(), mf.lblGameNote->text());
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, false, false, true}));
+}
+
+// The note on the "Game" tab shows every line of a note: what the tab's room does not hold can be
+// scrolled to.
+void expectNoteWhole(frmZZMainframe& mf) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QLabel* note = mf.lblGameNote;
+    auto* area = qobject_cast<QScrollArea*>(note->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->isVisible());
+    EXPECT_GE(area->viewport()->height(), note->fontMetrics().lineSpacing()) << "no line of it shows";
+    EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "a line of the note is cut";
+    EXPECT_LE(note->width(), area->viewport()->width()) << "the note is cut at its side";
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), std::max(0, note->height() - area->viewport()->height()));
+}
+
+// With the game's own defaults Start says nothing about the stop losses: a stop-loss value acts only
+// with its automatic close on, and only then is it warned about. A note of two lines is shown whole.
+TEST_F(GameTab, AStopLossIsWarnedAboutOnlyWhereItActsAndTheNoteIsShownWhole) {
+    mf.GameLongPositionStopLossValue = 1; // the defaults
+    mf.GameShortPositionStopLossValue = 1;
+    const QString longNote =
+        "Trading Game: the long stop loss 1 % is not below the entry (a loss is negative, for example -2).";
+    const QString shortNote =
+        "Trading Game: the short stop loss 1 % is not below the entry (a loss is negative, for example -2).";
+    const struct {
+        const char* name;
+        int16_t longAuto, shortAuto;
+        QString note;
+    } cases[] = {{"the defaults: no automatic close", 0, 0, ""},
+                 {"long automatic stop loss", 1, 0, longNote},
+                 {"short automatic stop loss", 0, 1, shortNote},
+                 {"both", 1, 1, longNote + "\r\n" + shortNote}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mf.GameAutoExecuteLongPosStopLossOnOff = c.longAuto;
+        mf.GameAutoExecuteShortPosStopLossOnOff = c.shortAuto;
+        shown.clear();
+        start();
+        EXPECT_EQ(mf.lblGameNote->text(), c.note);
+        EXPECT_EQ(shown.filter("stop loss").isEmpty(), c.note.isEmpty());
+        expectNoteWhole(mf);
+        stopAndReset();
+    }
+    // A note longer than the tab's room.
+    mf.GameAutoExecuteLongPosStopLossOnOff = 1;
+    mf.GameAutoExecuteShortPosStopLossOnOff = 1;
+    mf.GameLongPositionStopLossValue = 123456789;
+    mf.GameShortPositionStopLossValue = 123456789;
+    mf.resize(700, mf.height());
+    start();
+    ASSERT_TRUE(mf.lblGameNote->text().contains("the short stop loss 123456789 %"));
+    expectNoteWhole(mf);
+    mf.cmdGameStop->click();
+}
+
+// Reset ends the stopped game: the tab shows no game, not the stopped game's position or notes.
+TEST_F(GameTab, ResetShowsTheGameFlat) {
+    mf.GameAutoExecuteLongPosStopLossOnOff = 1;
+    mf.GameLongPositionStopLossValue = 1; // gives a note
+    start();
+    clickAndMoveOn(mf.cmdGameGoLong); // day 3
+    ASSERT_TRUE(mf.lblGameEquityPoints->text().contains("Game Current Position : Open Long Position"));
+    ASSERT_FALSE(mf.lblGameNote->text().isEmpty());
+    mf.cmdGameStop->click();
+    EXPECT_TRUE(mf.lblGameEquityPoints->text().contains("Game Current Position : Open Long Position"));
+
+    mf.cmdGameReset->click();
+    EXPECT_EQ(mf.lblGameEquityPoints->text(), "Game Equity Points : 000000000");
+    EXPECT_EQ(mf.lblGameNote->text(), "");
+    EXPECT_EQ(mf.game.GameCurrentPosition, "No Position");
+    EXPECT_EQ(mf.game.GamePositionSize, 0);
+    EXPECT_EQ(mf.game.GameEntryLevelPrice, 0);
+    EXPECT_EQ(buttons(), (std::vector<bool>{true, false, false, false, false, false, false}));
 }
 
 } // namespace

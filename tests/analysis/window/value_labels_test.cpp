@@ -124,7 +124,7 @@ TEST_F(ValueLabels, ABatchsEndAndAStatusListenerFindTheLabelSized) {
         mf->showValueLabel(ValueLabel::Screen3Label1, wide);
         mf->Message("Trading System Performance Analysis calculation, completed");
         mf->showValueLabel(ValueLabel::Screen3Label1, wide + wide);
-        mf->reporter().batchFinished(1, 2, true);
+        mf->reporter().batchFinished(1, 2, true, 0);
         expectLabelShowsItsText(ValueLabel::Screen3Label1, "after the batch");
     }
     QLabel fresh(wide, mf->lblScreen3Lbl1->parentWidget());
