@@ -40,9 +40,10 @@ std::pair<QMargins, bool> frameMargins(const QWidget& window) {
         framesSeen()[window.windowType()] = *frame;
         return {*frame, true};
     }
-    // Qt's own idea of the frame, where no X11 window manager tells it.
+    // Qt's own idea of the frame, where no X11 window manager tells it (on X11 Qt reads it from the
+    // windows' tree, which tells nonsense while the manager frames the window).
     const QWindow* handle = window.windowHandle();
-    if (handle && !handle->frameMargins().isNull()) return {handle->frameMargins(), true};
+    if (!onX11Display() && handle && !handle->frameMargins().isNull()) return {handle->frameMargins(), true};
     if (auto seen = framesSeen().find(window.windowType()); seen != framesSeen().end())
         return {seen->second, false};
     const QStyle* style = window.style();
@@ -123,7 +124,6 @@ public:
         } else if (it != opening_.end()) {
             // The window manager's reports may still tell of an earlier size: the window is placed
             // by the size the program gave it last.
-            // Once exposed, the window has been framed if it ever will be.
             framed(it, type == QEvent::Expose);
         } else if (type == QEvent::Resize && window && window->isWindow() && !event->spontaneous() &&
                    window->isVisible() && hasNoState(*window)) {
@@ -142,6 +142,8 @@ private:
         QPoint at;
         QSize size;
         bool centre = false;
+        // Exposed, but the manager had not told its frame yet.
+        bool exposed = false;
     };
 
     void opened(QWidget& window) {
@@ -164,7 +166,12 @@ private:
             return;
         }
         const auto [margins, known] = frameMargins(*window);
-        if (known || exposed) opening_.erase(it);
+        // A manager tells the frame as it shows the window, or with the report that follows; one that
+        // tells none by then draws none.
+        if (known || opening.exposed)
+            opening_.erase(it);
+        else if (exposed)
+            it->exposed = true;
         // Placed where it was meant to open, by the size the program gave it last.
         const QPoint at = placeNow(*window, margins, opening.at, opening.size, opening.centre);
         if (auto still = opening_.find(window->windowHandle()); still != opening_.end()) {

@@ -150,7 +150,10 @@ TEST_P(WindowsUnderAWindowManager, EveryWindowOpensWholeWithItsTitleBar) {
     shower.start(PELMORA_SHOW_EVERY_WINDOW, QStringList());
     ASSERT_TRUE(shower.waitForStarted(kStartMs));
     const bool finished = shower.waitForFinished(kShowAllMs);
-    if (!finished) shower.kill();
+    if (!finished) {
+        shower.kill();
+        shower.waitForFinished(kStartMs);
+    }
     ASSERT_TRUE(finished) << "the windows' program did not end";
     EXPECT_EQ(shower.exitCode(), 0);
 
