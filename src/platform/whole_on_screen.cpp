@@ -90,9 +90,10 @@ bool opensInTheMiddle(const QWidget& window) {
     return !window.testAttribute(Qt::WA_Moved) && !qobject_cast<const QDialog*>(&window);
 }
 
-// Places each window whole as it is shown, by the frame it will get; once the window manager has
-// framed it (by its first exposure at the latest), by the frame it got and the size it has then;
-// and after each size change that its contents make while it is shown.
+// Places each window whole as it is shown, by the frame it will get; again once the window manager
+// has framed it, by the frame it got and the size the program gave it last (a window whose contents
+// grow as it opens is placed by its grown size); and after each size change that the program makes
+// while it is shown.
 class WholeOnScreen : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -1,7 +1,8 @@
 // Every window of the suite opens whole within the screen, its title bar included, where a real
 // window manager frames it: on virtual displays of 1024 x 768, 1280 x 800 and 1600 x 1000 pixels,
 // each run by Xvfb and Openbox, every window is shown and its frame read back from the window system.
-// On the smallest screen each control of the analysis window can still be brought into view.
+// Each control of the analysis window's tool board can be brought into view whole, on the smallest
+// screen too.
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
