@@ -1,7 +1,9 @@
 #pragma once
-// Every window opens whole within the screen that shows it: as it is shown, a window that would
-// stand partly off the screen's free area (the area less task bars and panels) is moved in, and one
-// larger than that area is shrunk to it. A window that fits keeps its place and its size; one that
+// Every window opens whole within the screen that shows it, the frame that the window manager draws
+// around it (its title bar) included: as it is shown, a window that would stand partly off the
+// screen's free area (the area less task bars and panels) is moved in, and one larger than that area
+// is shrunk to it; once the manager has framed it, and after each size change of a shown window that
+// the program makes, it is placed again. A window that fits keeps its place and its size; one that
 // has no place of its own yet opens in the middle of the free area.
 #include <QRect>
 #include <optional>
@@ -24,8 +26,8 @@ QRect availableArea(const QWidget& window);
 // minimised window is left as it is.
 void placeWhole(QWidget& window);
 
-// The filter that places a window whole each time it is shown; Forms installs it on every window it
-// makes.
+// The filter that places a window whole each time it is shown (and as long as the window manager
+// frames it and the program sizes it); Forms installs it on every window it makes.
 QObject& wholeOnScreenFilter();
 
 namespace testing {

@@ -78,10 +78,16 @@ frmZZMainframe::frmZZMainframe() {
     setObjectName("frmZZMainframe");
     resize(1024, 800);
 
-    auto* central = new QWidget(this);
+    // A screen lower than the window's contents (the tool board stands below four chart screens)
+    // shows them in a view that scrolls to every control.
+    auto* view = new QScrollArea(this);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWidgetResizable(true);
+    auto* central = new QWidget;
     buildScreens(central);
     buildToolBoard(central);
-    setCentralWidget(central);
+    view->setWidget(central);
+    setCentralWidget(view);
     ScreenHightAndPositions();
     LayoutScreensToFormWidth();
     buildMenus();
@@ -336,6 +342,16 @@ void frmZZMainframe::ScreenHightAndPositions() {
         w->move(w->x(), top);
         top += w->height();
     }
+    fitContents();
+}
+
+void frmZZMainframe::fitContents() {
+    QRect extent;
+    for (QWidget* w : {static_cast<QWidget*>(ScreenMainWidget), static_cast<QWidget*>(ScreenVolumeWidget),
+                       static_cast<QWidget*>(ScreenIndicatorWidget),
+                       static_cast<QWidget*>(ScreenIndicator2Widget), static_cast<QWidget*>(freTools)})
+        extent |= w->geometry();
+    freTools->parentWidget()->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 }
 
 void frmZZMainframe::LayoutScreensToFormWidth() {
@@ -346,6 +362,7 @@ void frmZZMainframe::LayoutScreensToFormWidth() {
                        static_cast<QWidget*>(ScreenIndicatorWidget),
                        static_cast<QWidget*>(ScreenIndicator2Widget), static_cast<QWidget*>(freTools)})
         w->resize(widthPx, w->height());
+    fitContents();
     placeValueLabels();
 }
 

@@ -211,6 +211,8 @@ protected:
 private:
     void buildToolBoard(QWidget* parent);
     void buildScreens(QWidget* parent);
+    // The contents keep the room of the screens and the tool board, to be scrolled to on a low screen.
+    void fitContents();
     // The shown value labels of each screen one after the other, none over another.
     void placeValueLabels();
     void buildMenus();

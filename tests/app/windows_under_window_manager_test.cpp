@@ -1,0 +1,205 @@
+// Every window of the suite opens whole within the screen, its title bar included, where a real
+// window manager frames it: on virtual displays of 1024 x 768, 1280 x 800 and 1600 x 1000 pixels,
+// each run by Xvfb and Openbox, every window is shown and its frame read back from the window system.
+// Each control of the analysis window's tool board can be brought into view whole, on the smallest
+// screen too.
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+
+namespace {
+
+// Every wait is bounded; the windows' program gets long enough for a heavily loaded machine.
+constexpr int kStartMs = 60'000;
+constexpr int kShowAllMs = 540'000;
+
+// An X display of its own, `size` pixels, whose windows a window manager frames.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(QSize size) { problem_ = start(size); }
+    ~VirtualDisplay() {
+        if (display_) XCloseDisplay(display_);
+        for (QProcess* p : {&manager_, &server_})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(kStartMs)) p->kill();
+                p->waitForFinished(kStartMs);
+            }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const QString& problem() const { return problem_; }
+    const QString& name() const { return name_; }
+
+private:
+    // Starts the server and the manager; answers what failed, if anything.
+    QString start(QSize size) {
+        if (!home_.isValid()) return QStringLiteral("no folder for the window manager");
+        // The server writes the number of the display it found free once it accepts clients.
+        server_.setProgram("Xvfb");
+        server_.setArguments({"-displayfd", "1", "-screen", "0",
+                              QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten",
+                              "tcp"});
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start();
+        const QDeadlineTimer deadline(kStartMs);
+        if (!server_.waitForStarted(kStartMs)) return QStringLiteral("Xvfb does not start");
+        while (!server_.canReadLine())
+            if (deadline.hasExpired() || !server_.waitForReadyRead(int(deadline.remainingTime())))
+                return QStringLiteral("Xvfb names no display");
+        name_ = ":" + QString::fromLatin1(server_.readLine()).trimmed();
+
+        display_ = XOpenDisplay(name_.toLocal8Bit().constData());
+        if (!display_) return QStringLiteral("the display cannot be opened");
+        const Window root = DefaultRootWindow(display_);
+        XSelectInput(display_, root, PropertyChangeMask);
+        XSync(display_, False);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", name_);
+        // The manager's own settings as installed, not a user's.
+        env.insert("HOME", home_.path());
+        env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
+        env.insert("XDG_CACHE_HOME", home_.filePath("cache"));
+        manager_.setProcessEnvironment(env);
+        manager_.setProgram("openbox");
+        manager_.setArguments({"--sm-disable"});
+        manager_.setProcessChannelMode(QProcess::ForwardedChannels);
+        manager_.start();
+        if (!manager_.waitForStarted(kStartMs)) return QStringLiteral("openbox does not start");
+        // The manager is there once it names its check window and has set the screen's work area.
+        while (!managed(root)) {
+            if (deadline.hasExpired()) return QStringLiteral("openbox does not manage the display");
+            if (!XPending(display_)) {
+                pollfd wait{ConnectionNumber(display_), POLLIN, 0};
+                poll(&wait, 1, static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+            }
+            while (XPending(display_)) {
+                XEvent event;
+                XNextEvent(display_, &event);
+            }
+        }
+        return {};
+    }
+
+    Window windowProperty(Window window, const char* name) const {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        Window value = 0;
+        if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 1, False, XA_WINDOW,
+                               &type, &format, &count, &after, &data) == Success &&
+            data && format == 32 && count == 1)
+            value = *reinterpret_cast<unsigned long*>(data);
+        if (data) XFree(data);
+        return value;
+    }
+    bool hasProperty(Window window, const char* name) const {
+        int count = 0;
+        Atom* atoms = XListProperties(display_, window, &count);
+        const Atom wanted = XInternAtom(display_, name, False);
+        bool found = false;
+        for (int i = 0; i < count; ++i)
+            found = found || atoms[i] == wanted;
+        if (atoms) XFree(atoms);
+        return found;
+    }
+    bool managed(Window root) const {
+        const Window check = windowProperty(root, "_NET_SUPPORTING_WM_CHECK");
+        return check && windowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check &&
+               hasProperty(root, "_NET_WORKAREA");
+    }
+
+    QTemporaryDir home_;
+    QProcess server_;
+    QProcess manager_;
+    QString name_;
+    QString problem_;
+    Display* display_ = nullptr;
+};
+
+QRect rectAt(const QStringList& fields, int at) {
+    return {fields[at].toInt(), fields[at + 1].toInt(), fields[at + 2].toInt(), fields[at + 3].toInt()};
+}
+
+class WindowsUnderAWindowManager : public ::testing::TestWithParam<QSize> {};
+
+} // namespace
+
+TEST_P(WindowsUnderAWindowManager, EveryWindowOpensWholeWithItsTitleBar) {
+    const QSize size = GetParam();
+    VirtualDisplay display(size);
+    ASSERT_TRUE(display.problem().isEmpty()) << display.problem().toStdString();
+
+    QProcess shower;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display.name());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    shower.setProcessEnvironment(env);
+    shower.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    shower.start(PELMORA_SHOW_EVERY_WINDOW, QStringList());
+    ASSERT_TRUE(shower.waitForStarted(kStartMs));
+    const bool finished = shower.waitForFinished(kShowAllMs);
+    if (!finished) {
+        shower.kill();
+        shower.waitForFinished(kStartMs);
+    }
+    ASSERT_TRUE(finished) << "the windows' program did not end";
+    EXPECT_EQ(shower.exitCode(), 0);
+
+    const QRect screen(QPoint(0, 0), size);
+    std::map<QString, int> shown;
+    int controls = 0;
+    bool ended = false;
+    for (const QString& text : QString::fromLocal8Bit(shower.readAllStandardOutput()).split('\n')) {
+        const QStringList f = text.split(' ');
+        if (f[0] == "screen") {
+            EXPECT_EQ(QSize(f[1].toInt(), f[2].toInt()), size);
+        } else if (f[0] == "window" && f.size() >= 13) {
+            const QRect frame = rectAt(f, 4);
+            const QRect client = rectAt(f, 9);
+            ++shown[f[1]];
+            EXPECT_TRUE(screen.contains(frame)) << text.toStdString();
+            EXPECT_TRUE(frame.contains(client)) << text.toStdString();
+            // The title bar is part of the frame: it stands above the client area, on the screen.
+            if (!f.contains("frameless")) {
+                EXPECT_LT(frame.top(), client.top()) << text.toStdString();
+            }
+        } else if (f[0] == "control" && f.size() == 11) {
+            ++controls;
+            const QRect whole = rectAt(f, 2);
+            EXPECT_FALSE(whole.isEmpty()) << text.toStdString();
+            EXPECT_EQ(rectAt(f, 7), whole) << "cannot be brought into view whole: " << text.toStdString();
+        } else if (f[0] == "problem") {
+            ADD_FAILURE() << text.toStdString();
+        } else if (f[0] == "end") {
+            ended = true;
+        }
+    }
+    EXPECT_TRUE(ended);
+    // Every window of the suite was shown and framed, each twice.
+    EXPECT_EQ(shown.size(), 43u);
+    for (const auto& [name, times] : shown)
+        EXPECT_GE(times, 2) << name.toStdString();
+    // The analysis window's controls were each brought into view: its tool board alone holds more
+    // than thirty.
+    EXPECT_GT(controls, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, WindowsUnderAWindowManager,
+                         ::testing::Values(QSize(1024, 768), QSize(1280, 800), QSize(1600, 1000)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" +
+                                    std::to_string(info.param.height());
+                         });
