@@ -1,5 +1,7 @@
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "deep_tree.h"
+#include "immutable_file.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -14,9 +16,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -922,4 +926,79 @@ TEST_F(CleanerWindow, TheSubFolderBoxShowsWhetherTheNextRunDescends) {
     dialogs.answer(MsgAnswer::Yes);
     w.cmdExecuteFolderToCleanList->click();
     EXPECT_TRUE(QFile::exists(work.path() + "/T/sub/again.tmp"));
+}
+
+namespace {
+// Clicks the text of a list entry as the user does (a list box that is shown).
+void clickEntry(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+QStringList entries(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+} // namespace
+
+// A file that cannot be removed (immutable) is named in the problem list, the others go to the
+// desktop's trash, and the folder's file list shows the folder as the run left it.
+TEST_F(CleanerWindow, AfterCleanUpTheFileListShowsWhatStayedInTheFolder) {
+    QTemporaryDir work, desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    const QString chosen = work.path() + "/T/";
+    for (const char* name : {"a.tmp", "b.tmp", "c.tmp"})
+        touch(chosen + name);
+    const ScopedImmutableFile stuck(chosen + "b.tmp");
+    if (!stuck.error().isEmpty()) GTEST_SKIP() << "no immutable file here: " << stuck.error().toStdString();
+    writeAll(file("CleaningFolderList.txt"), (chosen + "\r\n").toUtf8());
+    auto& w = Forms::get<frmPelmoraCleaner>();
+    w.show();
+    w.SSTab1->setCurrentIndex(0);
+    clickEntry(w.lstFolderToCleanList, 0);
+    EXPECT_EQ(entries(w.flbFileInFolderToDelete), (QStringList{"a.tmp", "b.tmp", "c.tmp"}));
+    EXPECT_EQ(w.lblFilesInFolderCounter->text(), "Files in Folder : 3");
+    w.lstFolderToCleanList->item(0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(w.cleaner.folders.ticked(0));
+
+    dialogs.answer(MsgAnswer::Yes);
+    QTest::mouseClick(w.cmdExecuteFolderToCleanList, Qt::LeftButton);
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files), QStringList{"b.tmp"});
+    EXPECT_EQ(QDir(desktop.path() + "/Trash/files").entryList(QDir::Files), (QStringList{"a.tmp", "c.tmp"}));
+    EXPECT_EQ(entries(w.lstFilesWithProblems), QStringList{chosen + "b.tmp"});
+    EXPECT_EQ(w.lblItemsDeletedCounter->text(), "Items Deleted :  2");
+    EXPECT_EQ(entries(w.flbFileInFolderToDelete), QStringList{"b.tmp"});
+    EXPECT_EQ(w.lblFilesInFolderCounter->text(), "Files in Folder : 1");
+}
+
+// A tree far deeper than a path may be long, cleaned from the window with its sub-folders: every
+// file below the chosen folder goes to the trash, one folder open at a time, whatever the depth.
+TEST_F(CleanerWindow, ADeepTreeIsCleanedWholeFromTheButton) {
+    constexpr int kDepth = 1200;
+    QTemporaryDir work, desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    const QString top = work.path() + "/T";
+    ASSERT_TRUE(QDir().mkpath(top));
+    // Removed one folder at a time: a path from the top would be far too long.
+    struct TreeRemoval {
+        QString top;
+        ~TreeRemoval() { EXPECT_TRUE(deep_tree::removeTree(top)); }
+    } removal{top};
+    ASSERT_TRUE(deep_tree::makeChain(top, kDepth, "d", "f.csv", "f"));
+    writeAll(file("CleaningFolderList.txt"), (top + "/\r\n").toUtf8());
+    auto& w = Forms::get<frmPelmoraCleaner>();
+    w.show();
+    w.lstFolderToCleanList->item(0)->setCheckState(Qt::Checked);
+    w.chkCleanAllSubFolders->click();
+    ASSERT_TRUE(w.chkCleanAllSubFolders->isChecked());
+
+    dialogs.answer(MsgAnswer::Yes);
+    QTest::mouseClick(w.cmdExecuteFolderToCleanList, Qt::LeftButton);
+    EXPECT_EQ(dialogs.calls().back().text,
+              "pelmoraCleaner will delete 1200 file(s) in 1200 folder(s). Delete them now?");
+    EXPECT_EQ(w.lblItemsDeletedCounter->text(), "Items Deleted :  1200");
+    EXPECT_EQ(w.lstFilesWithProblems->count(), 0) << w.lstFilesWithProblems->item(0)->text().toStdString();
+    EXPECT_EQ(QDir(desktop.path() + "/Trash/files").entryList(QDir::Files).size(), kDepth);
+    EXPECT_EQ(w.txtUserMessageVC->toPlainText(), "pelmoraCleaner - Process Completed");
 }
