@@ -725,6 +725,32 @@ TEST_F(CleanerTest, ADeepTreeIsCleanedWholeUnderALowOpenFileLimit) {
     EXPECT_EQ(messages.last(), "pelmoraCleaner - Process Completed");
 }
 
+// A chain of folders far deeper than a path may be long, each holding one file: the collection
+// holds no call frame and no path per level, so every file goes, in the order of the listing.
+TEST_F(CleanerTest, AChainOfFoldersFarDeeperThanAPathIsCleanedWhole) {
+    constexpr int kDepth = 3000;
+    const QString top = at("A");
+    ASSERT_TRUE(QDir().mkpath(top));
+    struct TreeRemoval {
+        QString top;
+        ~TreeRemoval() { EXPECT_TRUE(deep_tree::removeTree(top)); }
+    } removal{top};
+    ASSERT_TRUE(deep_tree::makeChain(top, kDepth, "d", "f.csv", "f"));
+    ASSERT_TRUE(cleaner.addFolder(top));
+    cleaner.folders.setTick(0, true);
+    cleaner.recursionConfirmedThisSession = true;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_EQ(cleaner.deleting.count(), 2 * kDepth);
+    // A folder's entries first, then what lies below its sub-folder.
+    EXPECT_EQ(cleaner.deleting.entries.mid(0, 5).join('|'),
+              QStringList({top + "/d", top + "/d/d", top + "/d/f.csv", top + "/d/d/d", top + "/d/d/f.csv"})
+                  .join('|'));
+    EXPECT_EQ(cleaner.itemsDeleted, kDepth);
+    EXPECT_TRUE(cleaner.problems.isEmpty()) << cleaner.problems.first().toStdString();
+    EXPECT_EQ(messages.last(), "pelmoraCleaner - Process Completed");
+}
+
 // A trash that cannot be used: the files go for good and the run says so once, with their count;
 // nothing reaches what a planted link names, and no trash is made inside a price folder.
 TEST_F(CleanerTest, WhenTheTrashCannotBeUsedTheRunSaysHowManyFilesWentForGood) {
@@ -975,7 +1001,7 @@ TEST_F(CleanerWindow, AfterCleanUpTheFileListShowsWhatStayedInTheFolder) {
 // A tree far deeper than a path may be long, cleaned from the window with its sub-folders: every
 // file below the chosen folder goes to the trash, one folder open at a time, whatever the depth.
 TEST_F(CleanerWindow, ADeepTreeIsCleanedWholeFromTheButton) {
-    constexpr int kDepth = 1200;
+    constexpr int kDepth = 600;
     QTemporaryDir work, desktop;
     const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
     const QString top = work.path() + "/T";
@@ -996,8 +1022,8 @@ TEST_F(CleanerWindow, ADeepTreeIsCleanedWholeFromTheButton) {
     dialogs.answer(MsgAnswer::Yes);
     QTest::mouseClick(w.cmdExecuteFolderToCleanList, Qt::LeftButton);
     EXPECT_EQ(dialogs.calls().back().text,
-              "pelmoraCleaner will delete 1200 file(s) in 1200 folder(s). Delete them now?");
-    EXPECT_EQ(w.lblItemsDeletedCounter->text(), "Items Deleted :  1200");
+              "pelmoraCleaner will delete 600 file(s) in 600 folder(s). Delete them now?");
+    EXPECT_EQ(w.lblItemsDeletedCounter->text(), "Items Deleted :  600");
     EXPECT_EQ(w.lstFilesWithProblems->count(), 0) << w.lstFilesWithProblems->item(0)->text().toStdString();
     EXPECT_EQ(QDir(desktop.path() + "/Trash/files").entryList(QDir::Files).size(), kDepth);
     EXPECT_EQ(w.txtUserMessageVC->toPlainText(), "pelmoraCleaner - Process Completed");
