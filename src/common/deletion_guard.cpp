@@ -1025,19 +1025,29 @@ bool Walk::enter(const QString& dirs, bool* refused) {
     if (refused) *refused = false;
     if (!top_.isOpen()) return false;
     if (!lost_ && dirs == at_) return true;
-    const QStringList parts = dirs.isEmpty() ? QStringList() : dirs.split('/');
+    // The parts of `dirs` are read where they stand, not split into a list: a folder far below the
+    // top then costs the steps from the folder entered before, not a copy of every part on its way.
+    const auto partEnd = [&dirs](qsizetype from) {
+        const qsizetype slash = dirs.indexOf(QLatin1Char('/'), from);
+        return slash < 0 ? dirs.size() : slash;
+    };
+    const qsizetype past = dirs.isEmpty() ? 0 : dirs.size() + 1; // where the parts end
     size_t common = 0;
-    while (common < levels_.size() && common < static_cast<size_t>(parts.size()) &&
-           levels_[common].name == parts[static_cast<qsizetype>(common)])
+    qsizetype next = 0; // the first part not in common
+    while (common < levels_.size() && next < past &&
+           QStringView(dirs).sliced(next, partEnd(next) - next) == levels_[common].name) {
+        next = partEnd(next) + 1;
         ++common;
+    }
     while (levels_.size() > common) {
         if (!stepUp()) {
             restart();
             common = 0;
+            next = 0;
         }
     }
-    for (size_t i = common; i < static_cast<size_t>(parts.size()); ++i) {
-        if (!stepDown(parts[static_cast<qsizetype>(i)], refused)) {
+    for (; next < past; next = partEnd(next) + 1) {
+        if (!stepDown(dirs.mid(next, partEnd(next) - next), refused)) {
             restart();
             lost_ = true;
             return false;

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cerrno>
@@ -111,12 +112,52 @@ int trashFolderFor(int folder, dev_t device, const std::function<bool(int)>& may
 }
 
 // The name in the trash for the n-th try: the entry's own name, then "name (2).ext" and so on.
-QByteArray trashName(const QByteArray& name, int n) {
+QByteArray trashName(const QByteArray& name, quint64 n) {
     if (n == 1) return name;
     const QString text = QFile::decodeName(name);
     const qsizetype dot = text.lastIndexOf('.');
     const QString number = QStringLiteral(" (%1)").arg(n);
     return QFile::encodeName(dot > 0 ? text.left(dot) + number + text.mid(dot) : text + number);
+}
+
+QByteArray trashRecordName(const QByteArray& name, quint64 n) {
+    return trashName(name, n) + ".trashinfo";
+}
+
+// Where the search for a free name in a trash starts: after the number this thread gave that name
+// last, so a folder of many files of one name costs a step a file instead of a search from the
+// first. Only a hint: a name is taken by creating its record exclusively, and a hint whose last
+// record has gone (the trash was emptied) starts the search from the first again.
+class NameHints {
+public:
+    static QByteArray keyOf(int info, const QByteArray& name) {
+        struct stat st {};
+        if (::fstat(info, &st) != 0) return {};
+        return QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':' +
+               QByteArray::number(static_cast<qulonglong>(st.st_ino)) + '/' + name;
+    }
+    quint64 start(int info, const QByteArray& key, const QByteArray& name) const {
+        const auto found = next_.constFind(key);
+        if (found == next_.constEnd()) return 1;
+        struct stat st {};
+        if (::fstatat(info, trashRecordName(name, *found - 1).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return 1;
+        return *found;
+    }
+    void taken(const QByteArray& key, quint64 n) {
+        // Bounded: a forgotten hint costs a longer search, never a wrong name.
+        if (next_.size() >= kMaxHints) next_.clear();
+        next_.insert(key, n + 1);
+    }
+
+private:
+    static constexpr qsizetype kMaxHints = qsizetype{1} << 16;
+    QHash<QByteArray, quint64> next_;
+};
+
+NameHints& nameHints() {
+    thread_local NameHints hints;
+    return hints;
 }
 
 // Writes the trash's record of where the entry lay; false when that name is taken (EEXIST in errno)
@@ -155,9 +196,13 @@ TrashResult moveToTrashAt(const TrashEntry& entry) {
     const Fd info(openOrMakeFolder(trash.get(), QByteArrayLiteral("info")));
     if (!files.ok() || !info.ok()) return TrashResult::NoTrash;
 
-    for (int n = 1; n < 10000; ++n) {
+    // No bound on the number: however many entries of one name the trash holds, the next one is
+    // moved there, never deleted for good for want of a name.
+    NameHints& hints = nameHints();
+    const QByteArray hintKey = NameHints::keyOf(info.get(), name);
+    for (quint64 n = hints.start(info.get(), hintKey, name);; ++n) {
         const QByteArray inTrash = trashName(name, n);
-        const QByteArray record = inTrash + ".trashinfo";
+        const QByteArray record = trashRecordName(name, n);
         if (!writeRecord(info.get(), record, entry.path)) {
             if (errno == EEXIST) continue;
             return TrashResult::NoTrash;
@@ -177,6 +222,7 @@ TrashResult moveToTrashAt(const TrashEntry& entry) {
                 dropRecord();
                 return why == ENOENT || why == EISDIR ? TrashResult::Changed : TrashResult::Failed;
             }
+            hints.taken(hintKey, n);
             return TrashResult::Moved;
         }
         const int why = errno;
@@ -208,9 +254,9 @@ TrashResult moveToTrashAt(const TrashEntry& entry) {
                 dropRecord();
             return TrashResult::Changed;
         }
+        hints.taken(hintKey, n);
         return TrashResult::Moved;
     }
-    return TrashResult::NoTrash;
 }
 
 } // namespace platform

@@ -54,6 +54,30 @@ TEST_F(TrashTest, AFileGoesWithARecordOfWhereItLay) {
     EXPECT_TRUE(readAll(inTrash("info/a b%.csv.trashinfo")).contains("/a%20b%25.csv\n"));
 }
 
+// However many entries of one name the trash holds, the next one goes there too, under the next
+// free number; once the trash is emptied, names start from the entry's own again.
+TEST_F(TrashTest, AFileOfANameTheTrashHoldsThousandsOfTimesStillGoesThere) {
+    ASSERT_TRUE(QDir().mkpath(inTrash("info")));
+    ASSERT_TRUE(QDir().mkpath(inTrash("files")));
+    constexpr int kHeld = 9999;
+    for (int n = 1; n <= kHeld; ++n)
+        writeAll(inTrash(n == 1 ? QString("info/AAA.csv.trashinfo")
+                                : QString("info/AAA (%1).csv.trashinfo").arg(n)),
+                 "[Trash Info]\n");
+    for (int n = kHeld + 1; n <= kHeld + 3; ++n) {
+        writeAll(at("AAA.csv"), QByteArray::number(n));
+        ASSERT_EQ(move(work.path(), "AAA.csv"), platform::TrashResult::Moved) << n;
+        EXPECT_FALSE(QFileInfo::exists(at("AAA.csv")));
+        EXPECT_EQ(readAll(inTrash(QString("files/AAA (%1).csv").arg(n))), QByteArray::number(n));
+        EXPECT_TRUE(QFileInfo::exists(inTrash(QString("info/AAA (%1).csv.trashinfo").arg(n))));
+    }
+
+    ASSERT_TRUE(QDir(inTrash("")).removeRecursively());
+    writeAll(at("AAA.csv"), "after");
+    ASSERT_EQ(move(work.path(), "AAA.csv"), platform::TrashResult::Moved);
+    EXPECT_EQ(readAll(inTrash("files/AAA.csv")), "after");
+}
+
 TEST_F(TrashTest, ALinkGoesItselfAndAFolderOrAnotherEntryNeverGoes) {
     writeAll(at("target.csv"), "target");
     ASSERT_TRUE(QFile::link(at("target.csv"), at("link.csv")));

@@ -9,12 +9,14 @@
 #include "common/standard_commands.h"
 #include "platform/button_grid.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/named.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QCheckBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -280,22 +282,54 @@ bool frmZZFocusList::exportTo(const QString& fileName) {
     return focuslist::exportFocusList(MSFGFocusList, fileName, reporting());
 }
 
+namespace {
+// The text that stands for "no export file yet": the setting's default and the box's first text.
+bool isExportPlaceholder(const QString& name) {
+    return name.left(20) == "Set Export File Name";
+}
+
+// A name without a folder lies in the program folder, where its "Set" dialog starts, never in
+// whatever folder the program runs in.
+QString exportPath(const QString& name) {
+    if (platform::isAbsolutePath(name)) return name;
+    return QDir::cleanPath(platform::programFolder() + '/' + name);
+}
+} // namespace
+
 void frmZZFocusList::cmdExportFocusList_Click() {
-    if (txtFocusExportFileName->text().left(20) == "Set Export File Name") {
+    if (isExportPlaceholder(txtFocusExportFileName->text())) {
         return refuse(*this, &frmZZFocusList::UserMsgFocusList, "No export file specifyed");
     }
-    const QuintaroAnalysis* mf = mainframe();
+    QuintaroAnalysis* mf = mainframe();
     if (!mf) return;
-    const QString file = mf->FocusExportFileName;
+    // A name typed into the box is the trader's choice, as one taken with "Set" is; otherwise the
+    // setting names the file.
+    const bool typed = txtFocusExportFileName->isModified();
+    const QString name = typed ? txtFocusExportFileName->text().trimmed() : mf->FocusExportFileName;
+    if (name.isEmpty() || isExportPlaceholder(name)) {
+        txtFocusExportFileName->setText(mf->FocusExportFileName);
+        return refuse(*this, &frmZZFocusList::UserMsgFocusList, "No export file specifyed");
+    }
+    const QString file = exportPath(name);
     if (file != confirmedExportFile_) {
-        // The name came from a loaded profile, not from this window: show it and ask once.
+        // A typed name, or one that came from a loaded profile: show where it goes and ask once. A
+        // typed name stays the trader's own until it is confirmed.
         txtFocusExportFileName->setText(file);
+        txtFocusExportFileName->setModified(typed);
         if (dialogs().messageBox("Export the focus list to " + file + " ?", MsgButtons::YesNo,
                                  MsgIcon::Question, "Focus List") != MsgAnswer::Yes) {
             UserMsgFocusList(QStringLiteral("Export cancelled - System Ready"));
             return;
         }
+        // The dialog lets events through: the analysis window may have been closed meanwhile.
+        mf = mainframe();
+        if (!mf) return;
         confirmedExportFile_ = file;
+    }
+    // Confirmed, the typed name becomes the setting, as a name taken with "Set" does.
+    if (typed) {
+        mf->FocusExportFileName = file;
+        txtFocusExportFileName->setText(file);
     }
     exportTo(file);
 }
@@ -303,7 +337,10 @@ void frmZZFocusList::cmdExportFocusList_Click() {
 void frmZZFocusList::automaticExport() {
     const QuintaroAnalysis* mf = mainframe();
     if (!mf) return;
-    const QString file = mf->FocusExportFileName;
+    if (isExportPlaceholder(mf->FocusExportFileName)) {
+        return refuse(*this, &frmZZFocusList::UserMsgFocusList, "No export file specifyed");
+    }
+    const QString file = exportPath(mf->FocusExportFileName);
     if (file != confirmedExportFile_) {
         txtFocusExportFileName->setText(file);
         return refuse(*this, &frmZZFocusList::UserMsgFocusList,

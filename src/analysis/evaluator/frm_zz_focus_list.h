@@ -31,8 +31,9 @@ public:
     // -1 once "Stop Process" was pressed; "GO ... for all" clears it before and after its loop.
     int16_t StopProcessFocusForm = 0;
 
-    // "Export": writes the grid to FocusExportFileName as a comma-delimited grid file (header row
-    // first). A name the user has not chosen in this window is shown and confirmed once first.
+    // "Export": writes the grid to FocusExportFileName, or to a name typed into its box, as a
+    // comma-delimited grid file (header row first); a name without a folder lies in the program
+    // folder. A name the user has not chosen in this window is shown and confirmed once first.
     void cmdExportFocusList_Click();
     // The export after "GO ... for all": only to a file the user chose or confirmed in this window.
     void automaticExport();

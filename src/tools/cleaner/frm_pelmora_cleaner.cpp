@@ -648,6 +648,8 @@ void frmPelmoraCleaner::cmdExecuteFolderToCleanList_Click(PelmoraCleaner::Mode m
     const PelmoraCleaner::Outcome outcome = cleaner.cmdExecuteFolderToCleanList_Click(mode);
     cmdExecuteFolderToCleanList->setEnabled(true);
     if (outcome.ran) ShowHistoricStatistic(cleaner.ReadHistoricCleaningLog());
+    // The folder shown as it is now, without the files the run removed.
+    refreshFileListBox(QStringLiteral("Files in Folder :"));
     if (outcome.closeWindow && Forms::isLoaded<frmPelmoraCleaner>()) Forms::unload<frmPelmoraCleaner>();
 }
 

@@ -232,38 +232,52 @@ void PelmoraCleaner::addToDeleting(const QString& path, double length, const Tar
     if (countersChanged) countersChanged();
 }
 
-void PelmoraCleaner::CollectSubFolderEntries(deletion::Walk& walk, const QString& shown,
-                                             const QString& below) {
-    // One folder is open at a time, whatever the depth: the walk steps down and back up.
-    bool refused = false;
-    if (!walk.enter(below.isEmpty() ? QString() : below.left(below.size() - 1), &refused)) {
-        problems << shown;
-        refuse(message,
-               (refused ? QStringLiteral("Sub-Folder Not Cleaned, It Is Or Shows A Protected Folder : ")
-                        : QStringLiteral("Sub-Folder Not Cleaned, It Could Not Be Opened : ")) +
-                   shown);
-        return;
+void PelmoraCleaner::CollectSubFolderEntries(deletion::Walk& walk, const QString& folder) {
+    // Depth first: a folder's entries, then everything below its first sub-folder, then below the
+    // next. The sub-folders still to list wait on a stack as their places in the deleting list,
+    // where their paths already stand, so the depth of the tree costs neither call frames nor a
+    // copy of a path per level. One folder is open at a time: the walk steps down and back up.
+    std::vector<int> pending;
+    int at = -1; // the chosen folder itself
+    for (;;) {
+        const QString shown = at < 0 ? folder : deleting.entries[at] + '/';
+        const QString dirs = at < 0 ? QString() : targets_[static_cast<size_t>(at)].relative;
+        bool refused = false;
+        if (!walk.enter(dirs, &refused)) {
+            problems << shown;
+            refuse(message,
+                   (refused ? QStringLiteral("Sub-Folder Not Cleaned, It Is Or Shows A Protected Folder : ")
+                            : QStringLiteral("Sub-Folder Not Cleaned, It Could Not Be Opened : ")) +
+                       shown);
+        } else {
+            // As the directory listing gives them: folders and files, neither hidden nor system files.
+            const QString prefix = joinPath(shown, QString());
+            std::vector<deletion::Entry> entries;
+            for (deletion::Entry& e : walk.entries()) {
+                const bool system = !e.leads || !(S_ISDIR(e.target.st_mode) || S_ISREG(e.target.st_mode));
+                if (e.name.startsWith('.') || system) continue;
+                if (e.undecodable)
+                    reportUndecodable(prefix + e.name);
+                else
+                    entries.push_back(std::move(e));
+            }
+            std::sort(entries.begin(), entries.end(), [](const deletion::Entry& a, const deletion::Entry& b) {
+                return byName(a.name, b.name, Qt::CaseSensitive);
+            });
+            const QString below = dirs.isEmpty() ? QString() : dirs + '/';
+            const int first = deleting.count();
+            for (const deletion::Entry& e : entries) {
+                deleting.append(prefix + e.name);
+                targets_.push_back({walk.top(), below + e.name, e.leads && S_ISREG(e.target.st_mode)});
+            }
+            // Links are never followed: a link to a folder elsewhere must not take the clean there.
+            for (int i = deleting.count() - 1; i >= first; --i)
+                if (entries[static_cast<size_t>(i - first)].isFolder()) pending.push_back(i);
+        }
+        if (pending.empty()) return;
+        at = pending.back();
+        pending.pop_back();
     }
-    // As the directory listing gives them: folders and files, neither hidden nor system files.
-    std::vector<deletion::Entry> entries;
-    for (deletion::Entry& e : walk.entries()) {
-        const bool system = !e.leads || !(S_ISDIR(e.target.st_mode) || S_ISREG(e.target.st_mode));
-        if (e.name.startsWith('.') || system) continue;
-        if (e.undecodable)
-            reportUndecodable(joinPath(shown, e.name));
-        else
-            entries.push_back(std::move(e));
-    }
-    std::sort(entries.begin(), entries.end(), [](const deletion::Entry& a, const deletion::Entry& b) {
-        return byName(a.name, b.name, Qt::CaseSensitive);
-    });
-    for (const deletion::Entry& e : entries) {
-        deleting.append(joinPath(shown, e.name));
-        targets_.push_back({walk.top(), below + e.name, e.leads && S_ISREG(e.target.st_mode)});
-    }
-    // Links are never followed: a link to a folder elsewhere must not take the clean there.
-    for (const deletion::Entry& e : entries)
-        if (e.isFolder()) CollectSubFolderEntries(walk, joinPath(shown, e.name) + '/', below + e.name + '/');
 }
 
 void PelmoraCleaner::SingleFileDeleteCollector() {
@@ -328,16 +342,19 @@ void PelmoraCleaner::excludeFilterEntries() {
 }
 
 bool PelmoraCleaner::askBeforeDeleting() {
-    std::set<QString> parents;
     double files = 0;
     // Told from what the listing found: a path far below its chosen folder may be too long to
-    // be looked up again by its name.
+    // be looked up again by its name. The paths share the list's own texts, and the folders are
+    // counted as parts of them, so a deep tree's paths are not copied once more.
+    std::vector<QString> paths;
     for (int i = 0; i < deleting.count(); ++i) {
         if (!deleting.ticked(i) || !targets_[static_cast<size_t>(i)].file) continue;
         files += 1;
-        const QString path = deletion::localPath(deleting.entries[i]);
-        parents.insert(path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1)));
+        paths.push_back(deletion::localPath(deleting.entries[i]));
     }
+    std::set<QStringView> parents;
+    for (const QString& path : paths)
+        parents.insert(QStringView(path).left(std::max<qsizetype>(path.lastIndexOf('/'), 1)));
     if (files == 0) return true;
     const QString question = QStringLiteral("pelmoraCleaner will delete") + vb::str(files) +
                              QStringLiteral(" file(s) in") + vb::str(static_cast<double>(parents.size())) +
@@ -473,7 +490,7 @@ PelmoraCleaner::Outcome PelmoraCleaner::cmdExecuteFolderToCleanList_Click(Mode m
             }
             if (recurse_) {
                 deletion::Walk walk(opened);
-                CollectSubFolderEntries(walk, folder, QString());
+                CollectSubFolderEntries(walk, folder);
             }
         }
         SingleFileDeleteCollector();

@@ -143,8 +143,8 @@ private:
     // The entry when it is a file (or a link to one) reached inside its chosen folder; otherwise
     // nothing, and the skip is logged, unless the way to it is refused (`wayRefused`).
     std::optional<deletion::Entry> existingFile(const Target& target, const QString& path, bool& wayRefused);
-    // The entries below the folder `below` ("" or "sub/") of the walk's top, shown under `shown`.
-    void CollectSubFolderEntries(deletion::Walk& walk, const QString& shown, const QString& below);
+    // Every entry below the walk's top, the chosen folder shown as `folder`.
+    void CollectSubFolderEntries(deletion::Walk& walk, const QString& folder);
     // The walk through the chosen folder of a target, kept while the targets follow one another.
     deletion::Walk& walkFor(const Target& target);
     void reportUndecodable(const QString& path);

@@ -44,11 +44,38 @@ QStringList filesOf(const deletion::Folder& folder, QStringList* undecodable = n
     });
     return names;
 }
-QString keptUndecodableText(const QString& folder, const QString& name) {
+QString joinedPath(const QString& folder, const QString& name) {
     const QString f = deletion::localPath(folder);
-    return QStringLiteral("File Kept, Its Name Is Not Valid UTF-8 : ") + (f.endsWith('/') ? f : f + '/') +
-           name;
+    return (f.endsWith('/') ? f : f + '/') + name;
 }
+
+QString keptUndecodableText(const QString& folder, const QString& name) {
+    return QStringLiteral("File Kept, Its Name Is Not Valid UTF-8 : ") + joinedPath(folder, name);
+}
+
+// The files a deleting tool could not remove: each named as it is met, their count at the end, on
+// the status line and in the message log.
+class StayedFiles {
+public:
+    void add(const QString& path, LauncherServices& services, CentralCalculation& cc) {
+        const QString text = QStringLiteral("File Could Not Be Deleted : ") + path;
+        services.UM(text);
+        cc.CCMessage(text, 0, 0);
+        if (count_ == 0) first_ = path;
+        count_ += 1;
+    }
+    void report(const QString& folder, LauncherServices& services, CentralCalculation& cc) const {
+        if (count_ == 0) return;
+        const QString text = QStringLiteral("Not All Files Deleted In ") + folder + QStringLiteral(" :") +
+                             vb::str(count_) + QStringLiteral(" File(s) Stayed, The First : ") + first_;
+        cc.CCMessage(text, 0, 0);
+        refuse(services, text, services.ErrorBeepOnOff);
+    }
+
+private:
+    double count_ = 0;
+    QString first_;
+};
 
 QString deletedForGoodText(double files) {
     return QStringLiteral("The Desktop's Trash Could Not Be Used,") + vb::str(files) +
@@ -227,19 +254,21 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
         rememberUnattendedFolder(RefFolderToDelete);
     }
     services.UM(RefUserMessage);
+    // A file that cannot go does not keep the others: each is named, and the count of those left
+    // beside the new output is told once at the end.
     double forGood = 0;
+    StayedFiles stayed;
     for (const QString& name : files) {
         const deletion::Removal removal = deletion::removeInside(opened, name, trashFile);
-        if (removal != deletion::Removal::Trashed && removal != deletion::Removal::Removed) {
-            services.errorBeep();
-            break;
-        }
         if (removal == deletion::Removal::Removed) forGood += 1;
+        if (removal == deletion::Removal::Failed || removal == deletion::Removal::Refused)
+            stayed.add(joinedPath(RefFolderToDelete, name), services, cc);
     }
     if (forGood > 0) {
         services.UM(deletedForGoodText(forGood));
         cc.CCMessage(deletedForGoodText(forGood), 0, 0);
     }
+    stayed.report(RefFolderToDelete, services, cc);
     return true;
 }
 
@@ -345,6 +374,7 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
     services.UM(QStringLiteral("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria"));
     const QStringList names = box.names();
     double deleted = 0, passed = 0, forGood = 0;
+    StayedFiles stayed;
     for (int k = 1; k <= n; ++k) {
         box.select(k - 1);
         if (kept[static_cast<size_t>(k - 1)]) {
@@ -355,8 +385,10 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
             if (removal == deletion::Removal::Trashed || removal == deletion::Removal::Removed) {
                 ++deleted;
                 lblFilesDeleted = QStringLiteral("Files Deleted : ") + vb::str(deleted);
-            } else {
+            } else if (removal == deletion::Removal::Missing) {
                 services.errorBeep();
+            } else {
+                stayed.add(joinedPath(box.folder(), names[k - 1]), services, cc);
             }
         } else {
             ++passed;
@@ -371,6 +403,7 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
     if (forGood > 0) services.UM(deletedForGoodText(forGood));
     services.UM(
         QStringLiteral("Deleting Symboles From Folder Which Do Not Meet Perioden Criteria, Completed"));
+    stayed.report(box.folder(), services, cc);
 }
 
 void ConverterEngine::ReadInputSampleFile() {

@@ -10,10 +10,12 @@
 #include "platform/system.h"
 #include "test_support.h"
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -238,4 +240,73 @@ TEST_F(FocusListWindow, TheNameButtonsTakeANameOfNoFileYet) {
     EXPECT_EQ(fl.txtFocusImportFileName->text(), importName);
     EXPECT_FALSE(QFile::exists(exportName));
     EXPECT_FALSE(QFile::exists(importName));
+}
+
+// A name typed into the export box, without "Set": the export asks once with the file the name
+// stands for, in the program folder, and writes nothing before the Yes; nothing ever goes to the
+// working folder nor to a file named by the box's first text.
+TEST_F(FocusListWindow, ATypedExportNameIsAskedForAndWrittenInTheProgramFolder) {
+    QTemporaryDir working;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    fl.show();
+    fl.SSTab1->setCurrentIndex(1);
+    fl.cmdClearFocusList->click();
+    EXPECT_EQ(fl.txtFocusExportFileName->text(), "Set Export File Name");
+    const auto type = [this](const QString& text) {
+        fl.txtFocusExportFileName->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(fl.txtFocusExportFileName, Qt::Key_Delete);
+        else
+            QTest::keyClicks(fl.txtFocusExportFileName, text);
+    };
+    const QString listFile = file("mylist.csv");
+
+    type("mylist.csv");
+    dialogs.answer(MsgAnswer::No);
+    QTest::mouseClick(fl.cmdExportFocusList, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().last(), "Export the focus list to " + listFile + " ?");
+    EXPECT_FALSE(QFile::exists(listFile));
+    EXPECT_EQ(mf.FocusExportFileName, "Set Export File Name");
+
+    // Still the trader's own name: asked again, and written after the Yes.
+    dialogs.answer(MsgAnswer::Yes);
+    QTest::mouseClick(fl.cmdExportFocusList, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages().last(), "Export the focus list to " + listFile + " ?");
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(listFile, lines, platform::kListFileLimit));
+    EXPECT_EQ(lines.size(), 12);
+    EXPECT_EQ(mf.FocusExportFileName, listFile);
+    EXPECT_EQ(fl.txtFocusExportFileName->text(), listFile);
+    EXPECT_EQ(fl.lblUserMsgFocusList->text(), "Exporting data, completed");
+    // Confirmed once: the next export and the one after a batch write without a question.
+    QFile::remove(listFile);
+    QTest::mouseClick(fl.cmdExportFocusList, Qt::LeftButton);
+    fl.automaticExport();
+    EXPECT_TRUE(QFile::exists(listFile));
+    EXPECT_EQ(dialogs.messages().size(), 2);
+
+    // A box emptied by hand names no file.
+    type("");
+    QTest::mouseClick(fl.cmdExportFocusList, Qt::LeftButton);
+    EXPECT_EQ(fl.lblUserMsgFocusList->text(), "No export file specifyed");
+    EXPECT_EQ(dialogs.messages().size(), 2);
+
+    EXPECT_TRUE(QDir(working.path()).isEmpty()) << QDir(working.path()).entryList().join(", ").toStdString();
+    EXPECT_FALSE(QFile::exists(file("Set Export File Name")));
+    QDir::setCurrent(previous);
+}
+
+// The export after a batch with no file chosen yet writes nothing and says so.
+TEST_F(FocusListWindow, TheExportAfterABatchNeedsAChosenFile) {
+    QTemporaryDir working;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    fl.automaticExport();
+    EXPECT_EQ(fl.lblUserMsgFocusList->text(), "No export file specifyed");
+    EXPECT_TRUE(QDir(working.path()).isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    QDir::setCurrent(previous);
 }

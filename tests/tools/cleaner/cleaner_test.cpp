@@ -1,5 +1,7 @@
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "deep_tree.h"
+#include "immutable_file.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -15,9 +17,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
@@ -901,6 +905,32 @@ TEST_F(CleanerTest, ADeepTreeIsCleanedWholeUnderALowOpenFileLimit) {
     EXPECT_EQ(messages.last(), "pelmoraCleaner - Process Completed");
 }
 
+// A chain of folders far deeper than a path may be long, each holding one file: the collection
+// holds no call frame and no path per level, so every file goes, in the order of the listing.
+TEST_F(CleanerTest, AChainOfFoldersFarDeeperThanAPathIsCleanedWhole) {
+    constexpr int kDepth = 3000;
+    const QString top = at("A");
+    ASSERT_TRUE(QDir().mkpath(top));
+    struct TreeRemoval {
+        QString top;
+        ~TreeRemoval() { EXPECT_TRUE(deep_tree::removeTree(top)); }
+    } removal{top};
+    ASSERT_TRUE(deep_tree::makeChain(top, kDepth, "d", "f.csv", "f"));
+    ASSERT_TRUE(cleaner.addFolder(top));
+    cleaner.folders.setTick(0, true);
+    cleaner.recursionConfirmedThisSession = true;
+    dialogs.answer(MsgAnswer::Yes);
+    cleaner.cmdExecuteFolderToCleanList_Click();
+    EXPECT_EQ(cleaner.deleting.count(), 2 * kDepth);
+    // A folder's entries first, then what lies below its sub-folder.
+    EXPECT_EQ(cleaner.deleting.entries.mid(0, 5).join('|'),
+              QStringList({top + "/d", top + "/d/d", top + "/d/f.csv", top + "/d/d/d", top + "/d/d/f.csv"})
+                  .join('|'));
+    EXPECT_EQ(cleaner.itemsDeleted, kDepth);
+    EXPECT_TRUE(cleaner.problems.isEmpty()) << cleaner.problems.first().toStdString();
+    EXPECT_EQ(messages.last(), "pelmoraCleaner - Process Completed");
+}
+
 // A trash that cannot be used: the files go for good and the run says so once, with their count;
 // nothing reaches what a planted link names, and no trash is made inside a price folder.
 TEST_F(CleanerTest, WhenTheTrashCannotBeUsedTheRunSaysHowManyFilesWentForGood) {
@@ -1102,4 +1132,79 @@ TEST_F(CleanerWindow, TheSubFolderBoxShowsWhetherTheNextRunDescends) {
     dialogs.answer(MsgAnswer::Yes);
     w.cmdExecuteFolderToCleanList->click();
     EXPECT_TRUE(QFile::exists(work.path() + "/T/sub/again.tmp"));
+}
+
+namespace {
+// Clicks the text of a list entry as the user does (a list box that is shown).
+void clickEntry(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+QStringList entries(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+} // namespace
+
+// A file that cannot be removed (immutable) is named in the problem list, the others go to the
+// desktop's trash, and the folder's file list shows the folder as the run left it.
+TEST_F(CleanerWindow, AfterCleanUpTheFileListShowsWhatStayedInTheFolder) {
+    QTemporaryDir work, desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    const QString chosen = work.path() + "/T/";
+    for (const char* name : {"a.tmp", "b.tmp", "c.tmp"})
+        touch(chosen + name);
+    const ScopedImmutableFile stuck(chosen + "b.tmp");
+    if (!stuck.error().isEmpty()) GTEST_SKIP() << "no immutable file here: " << stuck.error().toStdString();
+    writeAll(file("CleaningFolderList.txt"), (chosen + "\r\n").toUtf8());
+    auto& w = Forms::get<frmPelmoraCleaner>();
+    w.show();
+    w.SSTab1->setCurrentIndex(0);
+    clickEntry(w.lstFolderToCleanList, 0);
+    EXPECT_EQ(entries(w.flbFileInFolderToDelete), (QStringList{"a.tmp", "b.tmp", "c.tmp"}));
+    EXPECT_EQ(w.lblFilesInFolderCounter->text(), "Files in Folder : 3");
+    w.lstFolderToCleanList->item(0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(w.cleaner.folders.ticked(0));
+
+    dialogs.answer(MsgAnswer::Yes);
+    QTest::mouseClick(w.cmdExecuteFolderToCleanList, Qt::LeftButton);
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files), QStringList{"b.tmp"});
+    EXPECT_EQ(QDir(desktop.path() + "/Trash/files").entryList(QDir::Files), (QStringList{"a.tmp", "c.tmp"}));
+    EXPECT_EQ(entries(w.lstFilesWithProblems), QStringList{chosen + "b.tmp"});
+    EXPECT_EQ(w.lblItemsDeletedCounter->text(), "Items Deleted :  2");
+    EXPECT_EQ(entries(w.flbFileInFolderToDelete), QStringList{"b.tmp"});
+    EXPECT_EQ(w.lblFilesInFolderCounter->text(), "Files in Folder : 1");
+}
+
+// A tree far deeper than a path may be long, cleaned from the window with its sub-folders: every
+// file below the chosen folder goes to the trash, one folder open at a time, whatever the depth.
+TEST_F(CleanerWindow, ADeepTreeIsCleanedWholeFromTheButton) {
+    constexpr int kDepth = 600;
+    QTemporaryDir work, desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    const QString top = work.path() + "/T";
+    ASSERT_TRUE(QDir().mkpath(top));
+    // Removed one folder at a time: a path from the top would be far too long.
+    struct TreeRemoval {
+        QString top;
+        ~TreeRemoval() { EXPECT_TRUE(deep_tree::removeTree(top)); }
+    } removal{top};
+    ASSERT_TRUE(deep_tree::makeChain(top, kDepth, "d", "f.csv", "f"));
+    writeAll(file("CleaningFolderList.txt"), (top + "/\r\n").toUtf8());
+    auto& w = Forms::get<frmPelmoraCleaner>();
+    w.show();
+    w.lstFolderToCleanList->item(0)->setCheckState(Qt::Checked);
+    w.chkCleanAllSubFolders->click();
+    ASSERT_TRUE(w.chkCleanAllSubFolders->isChecked());
+
+    dialogs.answer(MsgAnswer::Yes);
+    QTest::mouseClick(w.cmdExecuteFolderToCleanList, Qt::LeftButton);
+    EXPECT_EQ(dialogs.calls().back().text,
+              "pelmoraCleaner will delete 600 file(s) in 600 folder(s). Delete them now?");
+    EXPECT_EQ(w.lblItemsDeletedCounter->text(), "Items Deleted :  600");
+    EXPECT_EQ(w.lstFilesWithProblems->count(), 0) << w.lstFilesWithProblems->item(0)->text().toStdString();
+    EXPECT_EQ(QDir(desktop.path() + "/Trash/files").entryList(QDir::Files).size(), kDepth);
+    EXPECT_EQ(w.txtUserMessageVC->toPlainText(), "pelmoraCleaner - Process Completed");
 }

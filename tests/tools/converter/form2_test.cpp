@@ -1,4 +1,5 @@
 #include "converter_fixture.h"
+#include "immutable_file.h"
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/status_line_label.h"
@@ -189,6 +190,63 @@ TEST_F(Form2Test, ConvertAndTheLabelToTheFilterTab) {
     EXPECT_TRUE(window.cmdConvert->isEnabled());
     QTest::mouseClick(label("lblGotoFilter"), Qt::LeftButton);
     EXPECT_EQ(window.SSTab1->currentIndex(), 1);
+}
+
+// The deleting tools meet a file that cannot be removed (immutable): it keeps none of the others
+// from going to the trash, it is named, and the count of files that stayed is told at the end, on
+// the status line and in the message log.
+TEST_F(Form2Test, AFileThatCannotBeDeletedIsNamedAndTheOthersStillGo) {
+    QTemporaryDir desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    engine.trashFile = platform::moveToTrashAt;
+    QStringList told;
+    services.setUserMessageListener([&told](const QString& text) { told << text; });
+    window.show();
+    const QString in = folder("in"), out = folder("out"), data = folder("data");
+    writeAll(in + "AAA.csv", "AAA,D,20050301,10,11,9,10.5,1000,0\r\n");
+    for (const QString& f : {out, data})
+        for (const char* name : {"A.csv", "B.csv", "C.csv"})
+            writeAll(f + name, "old\r\n");
+    const ScopedImmutableFile stuckOut(out + "B.csv"), stuckData(data + "B.csv");
+    if (!stuckOut.error().isEmpty())
+        GTEST_SKIP() << "no immutable file here: " << stuckOut.error().toStdString();
+
+    // Emptying the output folder before a conversion.
+    settings.InputDataFolderCON = in;
+    settings.OutputDataFolder = out;
+    settings.DeleteAllFilesInConverterOutputFolder = 1;
+    engine.flbInputConverter.setPath(in);
+    dialogs.answer(MsgAnswer::Yes);
+    QTest::mouseClick(window.cmdConvert, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.calls().back().text.startsWith("3 Files Will Be Deleted In " + out));
+    EXPECT_EQ(filesIn(out), (QStringList{"AAA.csv", "B.csv"}));
+    EXPECT_EQ(readAll(out + "AAA.csv"), QByteArray("AAA,D,20050301,10,11,9,10.5,1000,0\r\n"));
+    EXPECT_EQ(filesIn(desktop.path() + "/Trash/files"), (QStringList{"A.csv", "C.csv"}));
+    const QString outNamed = "File Could Not Be Deleted : " + out + "B.csv";
+    const QString outStayed =
+        "Not All Files Deleted In " + out + " : 1 File(s) Stayed, The First : " + out + "B.csv";
+    EXPECT_EQ(told.filter("Could Not Be Deleted").size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told.contains(outNamed)) << told.join('\n').toStdString();
+    EXPECT_TRUE(told.contains(outStayed)) << told.join('\n').toStdString();
+    EXPECT_TRUE(cc.logText().contains(outNamed));
+    EXPECT_TRUE(cc.logText().contains(outStayed));
+
+    // The tool that deletes the files outside the line limits.
+    told.clear();
+    settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = data;
+    engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(data);
+    dialogs.answer(MsgAnswer::Yes);
+    QTest::mouseClick(
+        window.control<QPushButton>("cmdDeleteFilesInFolderWhichDoNotMeetLessOrMorePeriodenCriteria"),
+        Qt::LeftButton);
+    EXPECT_TRUE(dialogs.calls().back().text.startsWith("3 Of 3 Files Will Be Deleted In "));
+    EXPECT_EQ(filesIn(data), QStringList{"B.csv"});
+    EXPECT_EQ(engine.lblFilesDeleted, QString("Files Deleted :  2"));
+    const QString dataFolder = engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.folder();
+    const QString dataFile = (dataFolder.endsWith('/') ? dataFolder : dataFolder + '/') + "B.csv";
+    EXPECT_EQ(told.filter("Could Not Be Deleted"), QStringList{"File Could Not Be Deleted : " + dataFile});
+    EXPECT_EQ(told.last(),
+              "Not All Files Deleted In " + dataFolder + " : 1 File(s) Stayed, The First : " + dataFile);
 }
 
 // The after-download chain's step runs the program's converter window on its own.
