@@ -1,5 +1,6 @@
 #include "platform/run_guard.h"
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -10,6 +11,39 @@ std::map<const QWidget*, RunGuard*>& guards() {
     static std::map<const QWidget*, RunGuard*> g;
     return g;
 }
+
+// The operations running now, in every window.
+int gRunning = 0;
+// A quit (Close All, an exit) asked while an operation ran. The application ends only when no
+// window refuses to close, and a running window refuses until its operation has returned: the quit
+// is dropped then, and is asked again once the last operation has returned, however it ended.
+bool gQuitWaiting = false;
+
+class QuitWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && gRunning > 0)
+            gQuitWaiting = true;
+        return false;
+    }
+};
+
+void watchQuits() {
+    static QPointer<QuitWatch> watch;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (watch || !app) return;
+    watch = new QuitWatch;
+    watch->setParent(app);
+    app->installEventFilter(watch);
+}
+
+void operationEnded() {
+    if (--gRunning > 0 || !gQuitWaiting) return;
+    gQuitWaiting = false;
+    // From the event loop, after the closes and unloads the operation's end has asked for.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 } // namespace
 
 RunGuard::RunGuard(QWidget* window) : window_(window) {
@@ -19,6 +53,7 @@ RunGuard::RunGuard(QWidget* window) : window_(window) {
 }
 
 RunGuard::~RunGuard() {
+    if (running_) --gRunning;
     if (!window_) return;
     auto it = guards().find(window_);
     if (it != guards().end() && it->second == this) guards().erase(it);
@@ -31,7 +66,9 @@ RunGuard* RunGuard::of(const QWidget* window) {
 
 bool RunGuard::begin() {
     if (running_) return false;
+    watchQuits();
     running_ = true;
+    ++gRunning;
     stopRequested_ = false;
     return true;
 }
@@ -45,6 +82,7 @@ void RunGuard::end() {
     afterRun_.clear();
     for (auto& action : actions)
         if (action) action();
+    operationEnded();
 }
 
 void RunGuard::requestStop() {
