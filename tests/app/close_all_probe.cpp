@@ -9,6 +9,8 @@
 #include "platform/forms.h"
 #include "suite_wiring.h"
 #include "test_support.h"
+#include "tools/converter/converter_engine.h"
+#include "tools/converter/form2.h"
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
 #include "viewers/word_pad/frm_pelmora_word.h"
@@ -147,6 +149,23 @@ const Case kCases[] = {
          showWordPadBeside();
      },
      [] { Forms::get<frmPelmoraMarketViewer>().cmdLoadData->click(); }, wordPadCloseAll},
+    {"conversion",
+     [](Probe& p) {
+         const QString in = p.folder + "/in/", out = p.folder + "/out/";
+         QDir().mkpath(in);
+         QDir().mkpath(out);
+         for (int i = 0; i < 300; ++i)
+             writeAll(in + QStringLiteral("S%1.csv").arg(i, 3, 10, QLatin1Char('0')),
+                      "S,D,20050301,10,11,9,10.5,1000,0\r\n");
+         Form2& w = Forms::get<Form2>();
+         w.show();
+         ConverterEngine& engine = w.engine();
+         engine.settings.InputDataFolderCON = in;
+         engine.settings.OutputDataFolder = out;
+         engine.flbInputConverter.setPath(in);
+     },
+     [] { Forms::get<Form2>().cmdConvert->click(); },
+     [] { return Forms::get<Form2>().findChild<QAbstractButton*>("cmdCloseAll"); }},
 };
 
 } // namespace

@@ -16,6 +16,7 @@ const char* const kOperations[] = {
     "word-pad-save-waiting-for-another-writer",
     "market-viewer-save-settings-waiting-for-another-writer",
     "market-viewer-load-data",
+    "conversion",
 };
 
 TEST(CloseAllDuringALongOperation, TheProgramEndsOnceTheOperationHasReturned) {
