@@ -1,8 +1,12 @@
 // The suite as main() starts it, for a test that runs it as a child process: it runs one window's long
 // operation, named by the first argument, and Close All is clicked during it, queued as a click that
 // comes meanwhile. It prints what happened, one line each, and ends when the program ends.
+#include "../launcher/launcher_logic_fixture.h"
+#include "../launcher/loopback_quote_server.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "event_loop_runs.h"
+#include "launcher/form1.h"
+#include "launcher/quote_servers.h"
 #include "other_writer.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -37,6 +41,7 @@ struct Probe {
     QString folder;
     ScriptedDialogs answers;
     std::unique_ptr<OtherWriter> otherWriter;
+    std::unique_ptr<LoopbackQuoteServer> quoteServer;
 };
 
 // One long operation: `prepare` sets up its window before the event loop runs, `start` clicks it and
@@ -166,6 +171,27 @@ const Case kCases[] = {
      },
      [] { Forms::get<Form2>().cmdConvert->click(); },
      [] { return Forms::get<Form2>().findChild<QAbstractButton*>("cmdCloseAll"); }},
+    {"download",
+     [](Probe& p) {
+         // Each symbol's quotes come a while after they were asked for.
+         p.quoteServer = std::make_unique<LoopbackQuoteServer>([](const QByteArray&, int) {
+             QuoteAnswer a;
+             a.body = "Date,Open,High,Low,Close,Volume,Adj Close\n7-Jan-05,2,3,1,2,100,2\n";
+             a.delayMs = 100;
+             return a;
+         });
+         writeQuoteServerAddresses({p.quoteServer->address("/q.csv"), "", ""});
+         useDownloadFolders(launcherSettings(), p.folder);
+         QStringList symbols;
+         for (int i = 0; i < 40; ++i)
+             symbols << QStringLiteral("s%1").arg(i);
+         writeAll(p.folder + "/Symbols.csv", (symbols.join(',') + "\r\n").toLatin1());
+         Form1& w = Forms::get<Form1>();
+         w.show();
+         w.ReadSymbolList(p.folder + "/Symbols.csv");
+         showWordPadBeside();
+     },
+     [] { Forms::get<Form1>().cmdDownLoadAllSelectedSymbols->click(); }, wordPadCloseAll},
 };
 
 } // namespace

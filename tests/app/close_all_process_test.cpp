@@ -17,6 +17,7 @@ const char* const kOperations[] = {
     "market-viewer-save-settings-waiting-for-another-writer",
     "market-viewer-load-data",
     "conversion",
+    "download",
 };
 
 TEST(CloseAllDuringALongOperation, TheProgramEndsOnceTheOperationHasReturned) {
