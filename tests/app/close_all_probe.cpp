@@ -3,6 +3,7 @@
 // comes meanwhile. It prints what happened, one line each, and ends when the program ends.
 #include "../launcher/launcher_logic_fixture.h"
 #include "../launcher/loopback_quote_server.h"
+#include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "event_loop_runs.h"
 #include "launcher/form1.h"
@@ -192,6 +193,19 @@ const Case kCases[] = {
          showWordPadBeside();
      },
      [] { Forms::get<Form1>().cmdDownLoadAllSelectedSymbols->click(); }, wordPadCloseAll},
+    {"evaluator-pool-export",
+     [](Probe& p) {
+         frmZZSignalEvaluator& se = signalEvaluatorOf(analysisWindow());
+         FlexGrid& pool = se.MSFGPool;
+         pool.setRows(20001);
+         for (int r = 1; r <= 20000; ++r)
+             for (int c = 0; c < pool.cols(); ++c)
+                 pool.setText(r, c, QString::number(r * 100 + c));
+         p.answers.answer(p.folder + "/pool.csv");
+         se.show();
+     },
+     [] { Forms::get<frmZZSignalEvaluator>().cmdExportPoolLog->click(); },
+     [] { return static_cast<QAbstractButton*>(Forms::get<frmZZSignalEvaluator>().cmdCloseAll); }},
 };
 
 } // namespace

@@ -18,6 +18,7 @@ const char* const kOperations[] = {
     "market-viewer-load-data",
     "conversion",
     "download",
+    "evaluator-pool-export",
 };
 
 TEST(CloseAllDuringALongOperation, TheProgramEndsOnceTheOperationHasReturned) {
