@@ -1,7 +1,9 @@
 #include "platform/run_guard.h"
+#include "platform/quit.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <map>
 
@@ -14,28 +16,8 @@ std::map<const QWidget*, RunGuard*>& guards() {
 
 // The operations running now, in every window.
 int gRunning = 0;
-// A quit (Close All, an exit) asked while an operation ran. The application ends only when no
-// window refuses to close, and a running window refuses until its operation has returned: the quit
-// is dropped then, and is asked again once the last operation has returned, however it ended.
+// A quit asked while an operation ran, to be asked again once none runs.
 bool gQuitWaiting = false;
-
-class QuitWatch : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && gRunning > 0)
-            gQuitWaiting = true;
-        return false;
-    }
-};
-
-void watchQuits() {
-    static QPointer<QuitWatch> watch;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (watch || !app) return;
-    watch = new QuitWatch;
-    watch->setParent(app);
-    app->installEventFilter(watch);
-}
 
 void operationEnded() {
     if (--gRunning > 0 || !gQuitWaiting) return;
@@ -45,6 +27,12 @@ void operationEnded() {
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 } // namespace
+
+void quitProgram() {
+    // Outside an event loop a quit does nothing, and nothing is left to ask it again later.
+    if (gRunning > 0 && QThread::currentThread()->loopLevel() > 0) gQuitWaiting = true;
+    QCoreApplication::quit();
+}
 
 RunGuard::RunGuard(QWidget* window) : window_(window) {
     if (!window_) return;
@@ -66,7 +54,6 @@ RunGuard* RunGuard::of(const QWidget* window) {
 
 bool RunGuard::begin() {
     if (running_) return false;
-    watchQuits();
     running_ = true;
     ++gRunning;
     stopRequested_ = false;

@@ -1,5 +1,6 @@
 #include "event_loop_runs.h"
 #include "platform/forms.h"
+#include "platform/quit.h"
 #include "platform/run_guard.h"
 #include "test_support.h"
 #include <QPointer>
@@ -146,7 +147,7 @@ TEST_F(RunGuardTest, AQuitDroppedDuringAnOperationIsAskedAgainWhenTheLastHasRetu
             if (c.twoWindows) ASSERT_TRUE(second->guard.begin());
             // Close All.
             Forms::unloadAll();
-            QCoreApplication::quit();
+            platform::quitProgram();
             QTimer::singleShot(0, [&] {
                 // The quit was dropped: the windows still run their operations.
                 stillRunningAfterQuit = true;
