@@ -2,7 +2,7 @@
 #include "common/launcher_services.h"
 #include "platform/frame_actions.h"
 #include "platform/named.h"
-#include <QCoreApplication>
+#include "platform/quit.h"
 #include <QPushButton>
 #include <array>
 #include <cstddef>
@@ -30,7 +30,7 @@ const Usual& usual(StandardCommand command) {
 
 void closeAllModules() {
     launcherServices().UnloadAllForms();
-    QCoreApplication::quit();
+    platform::quitProgram();
 }
 
 namespace standard_commands_detail {

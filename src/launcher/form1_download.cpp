@@ -11,6 +11,7 @@
 #include "launcher/tick_list_box.h"
 #include "platform/dial_up.h"
 #include "platform/named.h"
+#include "platform/quit.h"
 #include "platform/system_power.h"
 #include "platform/vbtext.h"
 #include <QApplication>
@@ -72,7 +73,7 @@ void Form1::cmdDownLoadAllSelectedSymbols_Click() {
     AfterDownload chain(ctx_, launcherSettings(), afterDownloadSession(), suiteDataTools(),
                         platform::dialUp(), platform::systemPower());
     // After a shut-down request every window is unloaded and the program ends.
-    if (chain.run(result)) QCoreApplication::quit();
+    if (chain.run(result)) platform::quitProgram();
 }
 
 void Form1::cmdDownloadSingleSymbole_Click() {

@@ -1,4 +1,5 @@
 #include "platform/forms.h"
+#include "platform/pumping.h"
 #include "platform/run_guard.h"
 #include "platform/whole_on_screen.h"
 #include <QCoreApplication>
@@ -22,6 +23,31 @@ void popMakings(std::size_t depth) {
 void markUnloaded(const std::type_index* type) {
     for (MakingMark& mark : makings())
         if (!type || mark.type == *type) mark.unloaded = true;
+}
+
+// Windows unloaded while a pump let events through, to be deleted once it has returned.
+std::vector<QPointer<QWidget>>& waitingForPumps() {
+    static std::vector<QPointer<QWidget>> w;
+    return w;
+}
+
+// Deletes an unloaded window once control returns to the event loop. An unload that a pump let
+// through (Close All clicked in another window during a save) comes from inside some window's work,
+// perhaps this window's own: a deletion asked for there would be carried out by the work's next
+// pump, under the work. It is asked for once the pumps have returned, where it waits for the work.
+void deleteWhenBackInEventLoop(QWidget* window) {
+    if (!platform::pumping()) {
+        window->deleteLater();
+        return;
+    }
+    if (waitingForPumps().empty())
+        platform::afterPumps([] {
+            auto windows = std::move(waitingForPumps());
+            waitingForPumps().clear();
+            for (const QPointer<QWidget>& w : windows)
+                if (w) w->deleteLater();
+        });
+    waitingForPumps().emplace_back(window);
 }
 } // namespace
 
@@ -74,7 +100,7 @@ void Forms::unload(std::type_index type) {
     registry().erase(it);
     if (w) {
         w->hide();
-        w->deleteLater();
+        deleteWhenBackInEventLoop(w);
     }
 }
 
@@ -92,6 +118,10 @@ void Forms::destroyAll() {
     auto all = std::move(registry());
     registry().clear();
     for (auto& [type, w] : all)
+        delete w.data();
+    auto unloaded = std::move(waitingForPumps());
+    waitingForPumps().clear();
+    for (const QPointer<QWidget>& w : unloaded)
         delete w.data();
     // Windows unloaded outside any event loop (at the end of the program, in a test) still wait for
     // their deferred deletion, which the next pump anywhere would run; they go now as well.

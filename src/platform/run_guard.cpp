@@ -1,6 +1,9 @@
 #include "platform/run_guard.h"
+#include "platform/quit.h"
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <map>
 
@@ -10,7 +13,26 @@ std::map<const QWidget*, RunGuard*>& guards() {
     static std::map<const QWidget*, RunGuard*> g;
     return g;
 }
+
+// The operations running now, in every window.
+int gRunning = 0;
+// A quit asked while an operation ran, to be asked again once none runs.
+bool gQuitWaiting = false;
+
+void operationEnded() {
+    if (--gRunning > 0 || !gQuitWaiting) return;
+    gQuitWaiting = false;
+    // From the event loop, after the closes and unloads the operation's end has asked for.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 } // namespace
+
+void quitProgram() {
+    // Outside an event loop a quit does nothing, and nothing is left to ask it again later.
+    if (gRunning > 0 && QThread::currentThread()->loopLevel() > 0) gQuitWaiting = true;
+    QCoreApplication::quit();
+}
 
 RunGuard::RunGuard(QWidget* window) : window_(window) {
     if (!window_) return;
@@ -19,6 +41,7 @@ RunGuard::RunGuard(QWidget* window) : window_(window) {
 }
 
 RunGuard::~RunGuard() {
+    if (running_) --gRunning;
     if (!window_) return;
     auto it = guards().find(window_);
     if (it != guards().end() && it->second == this) guards().erase(it);
@@ -32,6 +55,7 @@ RunGuard* RunGuard::of(const QWidget* window) {
 bool RunGuard::begin() {
     if (running_) return false;
     running_ = true;
+    ++gRunning;
     stopRequested_ = false;
     return true;
 }
@@ -45,6 +69,7 @@ void RunGuard::end() {
     afterRun_.clear();
     for (auto& action : actions)
         if (action) action();
+    operationEnded();
 }
 
 void RunGuard::requestStop() {

@@ -1,4 +1,5 @@
 #include "platform/system.h"
+#include "platform/pumping.h"
 #include "platform/vector_state.h"
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -140,6 +142,27 @@ bool takePumpDue() {
 
 namespace {
 
+// How many pumps let events through now, one inside another, and what waits for the last of them.
+int gPumpDepth = 0;
+std::vector<std::function<void()>>& afterPumpActions() {
+    static std::vector<std::function<void()>> actions;
+    return actions;
+}
+
+struct PumpDepth {
+    PumpDepth() { ++gPumpDepth; }
+    ~PumpDepth() {
+        if (--gPumpDepth > 0) return;
+        // An action may ask for more: it runs once no pump is left, which is now.
+        auto actions = std::move(afterPumpActions());
+        afterPumpActions().clear();
+        for (auto& action : actions)
+            action();
+    }
+    PumpDepth(const PumpDepth&) = delete;
+    PumpDepth& operator=(const PumpDepth&) = delete;
+};
+
 void pumpEventsWith(QEventLoop::ProcessEventsFlags flags) {
     // Most pumps come between two raisings of the flag and have nothing to do: they read two flags.
     if (!gPumpDue.load(std::memory_order_relaxed) && !gPumpHooked.load(std::memory_order_relaxed)) return;
@@ -151,12 +174,25 @@ void pumpEventsWith(QEventLoop::ProcessEventsFlags flags) {
         hook();
     }
     if (!takePumpDue()) return;
-    QCoreApplication::processEvents(flags);
+    {
+        const PumpDepth depth;
+        QCoreApplication::processEvents(flags);
+    }
     // Painting and text shaping leave the wide registers in use (platform/vector_state.h).
     clearUpperVectorState();
 }
 
 } // namespace
+
+bool pumping() {
+    return gPumpDepth > 0;
+}
+
+void afterPumps(std::function<void()> action) {
+    if (!action) return;
+    if (gPumpDepth == 0) return action();
+    afterPumpActions().push_back(std::move(action));
+}
 
 void pumpEvents() {
     pumpEventsWith(QEventLoop::AllEvents);

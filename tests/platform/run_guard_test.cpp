@@ -1,13 +1,21 @@
+#include "event_loop_runs.h"
 #include "platform/forms.h"
+#include "platform/quit.h"
 #include "platform/run_guard.h"
 #include "test_support.h"
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
 class GuardedWindow : public QWidget {
+public:
+    platform::RunGuard guard{this};
+};
+
+class SecondGuardedWindow : public QWidget {
 public:
     platform::RunGuard guard{this};
 };
@@ -108,6 +116,57 @@ TEST_F(RunGuardTest, AGuardGoneIsNoLongerFound) {
         ASSERT_NE(platform::RunGuard::of(&window), nullptr);
     }
     EXPECT_EQ(platform::RunGuard::of(&window), nullptr);
+}
+
+// Close All during an operation: the quit is dropped while the running window refuses to close, and
+// the program ends once the last operation has returned, whether its stop or its own end ended it.
+struct QuitDuringOperations {
+    const char* name;
+    bool endsByItsStop;
+    bool twoWindows;
+};
+
+const QuitDuringOperations kQuits[] = {
+    {"the operation ends when asked to stop", true, false},
+    {"the operation ends on its own", false, false},
+    {"two windows' operations, the second ends later", true, true},
+};
+
+TEST_F(RunGuardTest, AQuitDroppedDuringAnOperationIsAskedAgainWhenTheLastHasReturned) {
+    for (const QuitDuringOperations& c : kQuits) {
+        SCOPED_TRACE(c.name);
+        QPointer<GuardedWindow> first = &Forms::get<GuardedWindow>();
+        QPointer<SecondGuardedWindow> second = &Forms::get<SecondGuardedWindow>();
+        first->show();
+        if (c.twoWindows) second->show();
+        // Operations driven by the event loop, as a download is.
+        if (!c.endsByItsStop) first->guard.onStop = [] {};
+        bool stillRunningAfterQuit = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(first->guard.begin());
+            if (c.twoWindows) ASSERT_TRUE(second->guard.begin());
+            // Close All.
+            Forms::unloadAll();
+            platform::quitProgram();
+            QTimer::singleShot(0, [&] {
+                // The quit was dropped: the windows still run their operations.
+                stillRunningAfterQuit = true;
+                EXPECT_TRUE(first && first->isVisible());
+                if (c.endsByItsStop) {
+                    EXPECT_TRUE(first->guard.stopRequested());
+                }
+                first->guard.end();
+                if (c.twoWindows) QTimer::singleShot(0, [&] { second->guard.end(); });
+            });
+        });
+        EXPECT_EQ(runApplicationLoop(), 0) << "the program did not end";
+        EXPECT_TRUE(stillRunningAfterQuit);
+        eventLoopPass();
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(second);
+        first = nullptr;
+        Forms::destroyAll();
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/picture_box_widget.h"
+#include "platform/quit.h"
 #include "platform/system.h"
 #include "platform/twips.h"
 #include "platform/vbtext.h"
@@ -333,7 +334,7 @@ void frmZZMainframe::ExitAllModules() {
     // As for "Exit this module": a run in progress is stopped and the window goes once it has returned.
     // Files are opened and closed by each write, so none is left open here.
     Forms::unload<frmZZMainframe>();
-    QCoreApplication::quit();
+    platform::quitProgram();
 }
 
 void frmZZMainframe::HScroll1_Change() {

@@ -3,6 +3,7 @@
 #include "launcher/about/form4.h"
 #include "launcher/about/frm_zz_about.h"
 #include "platform/forms.h"
+#include "platform/quit.h"
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -73,7 +74,8 @@ void endProgram() {
     // Queued, so that it also ends a program whose event loop has not started yet (the first start
     // asks before the launcher is shown).
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { platform::quitProgram(); }, Qt::QueuedConnection);
 }
 
 void setAboutModalRunner(std::function<void(QDialog&)> runner) {

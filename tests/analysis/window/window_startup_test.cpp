@@ -3,6 +3,8 @@
 #include "analysis/window/frm_zz_splash_screen.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
+#include "common/standard_commands.h"
+#include "event_loop_runs.h"
 #include "platform/files.h"
 #include "window_fixture.h"
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace {
 
@@ -312,6 +315,58 @@ TEST_F(WindowStartUp, AnEndingDuringAResizeOrActivationClosesTheWindowOnceItHasR
                 EXPECT_FALSE(alive);
                 EXPECT_FALSE(Forms::isLoaded<frmZZMainframe>());
             }
+            Forms::destroyAll();
+        }
+}
+
+// Close All or "Exit all modules" while the window is resized or activated, in the program's own
+// event loop: the quit that comes while the step holds the window is asked again once it has
+// returned, and the program ends.
+TEST_F(WindowStartUp, CloseAllDuringAResizeOrActivationEndsTheProgram) {
+    enum class Step { Resize, Activation };
+    enum class End { CloseAll, ExitAll };
+    for (const Step step : {Step::Resize, Step::Activation})
+        for (const End end : {End::CloseAll, End::ExitAll}) {
+            SCOPED_TRACE(step == Step::Resize ? "resize" : "activation");
+            SCOPED_TRACE(end == End::CloseAll ? "Close All" : "Exit all modules");
+            frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+            mf.show();
+            eventLoopPass();
+            QApplication::setActiveWindow(nullptr);
+            eventLoopPass();
+            QPointer<frmZZMainframe> alive = &mf;
+            bool stepHeldTheWindow = false;
+            const ActAtPump during(1, [&] {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&mf, end] {
+                        if (end == End::CloseAll)
+                            closeAllModules();
+                        else
+                            mf.mExitAllModules->trigger();
+                    },
+                    Qt::QueuedConnection);
+                eventLoopPass();
+                stepHeldTheWindow = alive && mf.isVisible() && mf.guard.running();
+            });
+            QTimer::singleShot(0, [&] {
+                if (step == Step::Resize) {
+                    const QSize before = mf.size();
+                    const QSize after(before.width() + 900, before.height() + 700);
+                    mf.resize(after);
+                    if (!during.done()) {
+                        QResizeEvent resized(after, before);
+                        QCoreApplication::sendEvent(&mf, &resized);
+                    }
+                } else {
+                    QApplication::setActiveWindow(&mf);
+                }
+            });
+            EXPECT_EQ(runApplicationLoop(), 0) << "the program did not end";
+            EXPECT_TRUE(during.done());
+            EXPECT_TRUE(stepHeldTheWindow) << "the quit did not come while the step held the window";
+            eventLoopPass();
+            EXPECT_FALSE(alive);
             Forms::destroyAll();
         }
 }

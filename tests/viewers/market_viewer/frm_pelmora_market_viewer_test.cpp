@@ -1,6 +1,8 @@
 // The market viewer window over a real folder: Load Data fills the grid, a double click charts the
 // row's file in the quick chart, the pelmoraInfo button searches its ticker.
+#include "event_loop_runs.h"
 #include "market_viewer_fixture.h"
+#include "other_writer.h"
 #include "platform/flex_grid_view.h"
 #include "platform/status_line_label.h"
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
@@ -337,4 +339,36 @@ TEST_F(MarketViewerWindowTest, EveryEndingStopsAnImportOrARankingAndClosesAfterI
             Forms::destroyAll();
         }
     }
+}
+
+// Close All clicked while Save Settings waits for another writer of the profile: the window is
+// hidden at once and goes once the save has returned; the save, let through once the other writer
+// has finished, writes the profile whole.
+TEST_F(MarketViewerWindowTest, CloseAllDuringASaveThatWaitsForAnotherWriterClosesTheWindowAfterIt) {
+    frmPelmoraMarketViewer& w = window();
+    const QPointer<frmPelmoraMarketViewer> alive = &w;
+    const ScopedOtherWriterPatience patience(std::chrono::minutes(2));
+    OtherWriter other(file("profile.csv"));
+    ASSERT_TRUE(other.locked());
+    script.answer(file("profile.csv"));
+    bool hiddenAndAlive = false;
+    {
+        const QueuedIntoWork closeAll(
+            [alive] {
+                if (alive) alive->cmdCloseAllVMV->click();
+            },
+            [&] {
+                hiddenAndAlive = alive && !alive->isVisible();
+                other.release();
+            });
+        QTest::mouseClick(w.cmdSaveSettingsVMV, Qt::LeftButton);
+        EXPECT_TRUE(closeAll.done()) << "Close All did not come during the save";
+    }
+    EXPECT_TRUE(hiddenAndAlive) << "the window was deleted under its save";
+    QStringList lines;
+    ASSERT_TRUE(platform::readLines(file("profile.csv"), lines, platform::kListFileLimit));
+    EXPECT_EQ(lines.value(0), "PelmoraMarketViewerHistoricDataFolder");
+    EXPECT_EQ(lines.value(1), dataFolder());
+    eventLoopPass();
+    EXPECT_FALSE(alive);
 }

@@ -1,3 +1,5 @@
+#include "close_all_window.h"
+#include "event_loop_runs.h"
 #include "platform/file_list_box.h"
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
@@ -7,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -127,4 +130,42 @@ TEST_F(PortfolioWindowTest, OpeningTheWindowAgainShowsTheSameWindow) {
     EXPECT_TRUE(first->isVisible());
     QTest::mouseClick(first->cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraPortfolio>() && window().isVisible());
+}
+
+// Close All clicked in another window while a long position log is saved: the window is hidden at
+// once, its save writes the whole log, and the window goes once the save has returned.
+TEST_F(PortfolioWindowTest, CloseAllDuringALongLogSaveClosesTheWindowOnceTheSaveHasReturned) {
+    frmPelmoraPortfolio& w = window();
+    script.answer(saving.path());
+    QTest::mouseClick(w.cmdSetPortfoliosSavingPath, Qt::LeftButton);
+    type(w.txtAccountName, "Alpha");
+    QTest::mouseClick(w.cmdCreatePortfolio, Qt::LeftButton);
+    constexpr int kRows = 20000;
+    FlexGrid& log = w.journal().MSFGPositionLog;
+    log.setRows(kRows + 1);
+    for (int r = 1; r <= kRows; ++r) {
+        log.setText(r, 0, QString::number(r));
+        log.setText(r, 1, QStringLiteral("Alpha"));
+        log.setText(r, 2, QStringLiteral("ACME"));
+    }
+    w.journal().txtSelectAccountNamePosition.text = "Alpha";
+    w.sync();
+    w.show();
+    Forms::get<CloseAllWindow>().show();
+
+    const QPointer<frmPelmoraPortfolio> alive = &w;
+    bool hiddenAndAlive = false;
+    {
+        const QueuedIntoWork closeAll([] { Forms::get<CloseAllWindow>().cmdCloseAll->click(); },
+                                      [&] { hiddenAndAlive = alive && !alive->isVisible(); });
+        QTest::mouseClick(w.cmdSavePositionLog, Qt::LeftButton);
+        EXPECT_TRUE(closeAll.done()) << "Close All did not come during the save";
+    }
+    EXPECT_TRUE(hiddenAndAlive) << "the window was deleted under its save";
+    const QList<QByteArray> lines = readAll(saved("Alpha Positions.pos")).split('\n');
+    ASSERT_GE(lines.size(), kRows + 1);
+    EXPECT_TRUE(lines[kRows].startsWith(QByteArray::number(kRows) + ",")) << "the log was not written whole";
+    eventLoopPass();
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(Forms::isLoaded<CloseAllWindow>());
 }

@@ -1,4 +1,6 @@
 #include "../../common/common_test_util.h"
+#include "event_loop_runs.h"
+#include "other_writer.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/rich_text_file.h"
@@ -9,6 +11,7 @@
 #include "viewers/word_pad/frm_pelmora_word.h"
 #include "viewers/word_pad/word_pad.h"
 #include <QApplication>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextCursor>
@@ -216,4 +219,37 @@ TEST_F(WordPadWindows, TheMetaStockWindowSaysItDoesNotConvertYet) {
     w.cmdExit->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraMetaStock>());
+}
+
+// Close All while a save waits for another writer of the file: the window is hidden at once and goes
+// once the save has returned; the save, let through once the other writer has finished, writes the
+// note.
+TEST_F(WordPadWindows, CloseAllDuringASaveThatWaitsForAnotherWriterClosesTheWindowAfterIt) {
+    showWordPad();
+    frmPelmoraWord& w = Forms::get<frmPelmoraWord>();
+    const QPointer<frmPelmoraWord> alive = &w;
+    w.RichTextBox1->setPlainText(QStringLiteral("my note"));
+    const ScopedOtherWriterPatience patience(std::chrono::minutes(2));
+    OtherWriter other(file("note.doc"));
+    ASSERT_TRUE(other.locked());
+    dlg.answer(file("note.doc"));
+    bool hiddenAndAlive = false;
+    {
+        const QueuedIntoWork closeAll(
+            [alive] {
+                if (alive) alive->cmdCloseAll->click();
+            },
+            [&] {
+                hiddenAndAlive = alive && !alive->isVisible();
+                other.release();
+            });
+        w.mSave->trigger();
+        EXPECT_TRUE(closeAll.done()) << "Close All did not come during the save";
+    }
+    EXPECT_TRUE(hiddenAndAlive) << "the window was deleted under its save";
+    QTextDocument back;
+    ASSERT_TRUE(RichTextFile::load(file("note.doc"), back));
+    EXPECT_EQ(back.toPlainText(), "my note");
+    eventLoopPass();
+    EXPECT_FALSE(alive);
 }
