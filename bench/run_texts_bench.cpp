@@ -32,7 +32,7 @@ void BM_EquityEndValueLabels(benchmark::State& state) {
                               "Buy and Hold Performance : " + vb::str(vb::roundHalfEven(gain / 3, 2)) + "%");
         }
     }
-    if (batch) mf.reporter().batchFinished(1, 1, false);
+    if (batch) mf.reporter().batchFinished(1, 1, false, 0);
     benchmark::DoNotOptimize(mf.lblScreen3Lbl1->width());
 }
 BENCHMARK(BM_EquityEndValueLabels)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
