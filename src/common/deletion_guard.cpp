@@ -223,6 +223,61 @@ QByteArray pathOf(int fd) {
     return QByteArray(buffer, n);
 }
 
+// The folder `levels` above the open folder `fd`, opened anew; -1 when it cannot be opened.
+int openAbove(int fd, int levels) {
+    constexpr int kStepsAPath = 1000; // ".." parts a path holds within PATH_MAX
+    int base = ::openat(fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (base >= 0 && levels > 0) {
+        const int steps = std::min(levels, kStepsAPath);
+        QByteArray way = QByteArrayLiteral("..");
+        for (int i = 1; i < steps; ++i)
+            way += QByteArrayLiteral("/..");
+        const int up = ::openat(base, way.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(base);
+        base = up;
+        levels -= steps;
+    }
+    return base;
+}
+
+// The nearest folder above the open folder `fd` whose path can be read, opened; -1 when there is
+// none within 4,096 levels. A path is shorter the higher its folder, so the number of levels is
+// found by doubling and then halving: each read costs the folder's depth, and a deep folder asked
+// level by level would cost its depth squared.
+int nearestReadableAbove(int fd) {
+    constexpr int kMostLevels = 4096;
+    const auto readable = [fd](int levels) {
+        const int above = openAbove(fd, levels);
+        if (above >= 0 && pathOf(above).isEmpty()) {
+            ::close(above);
+            return -1;
+        }
+        return above;
+    };
+    int unreadable = 0; // levels known to give no path
+    int levels = 1;
+    int found = readable(levels);
+    while (found < 0 && levels < kMostLevels) {
+        unreadable = levels;
+        levels = std::min(2 * levels, kMostLevels);
+        found = readable(levels);
+    }
+    if (found < 0) return -1;
+    // The fewest levels that give a path lie in (unreadable, levels].
+    while (levels - unreadable > 1) {
+        const int middle = unreadable + (levels - unreadable) / 2;
+        const int there = readable(middle);
+        if (there >= 0) {
+            ::close(found);
+            found = there;
+            levels = middle;
+        } else {
+            unreadable = middle;
+        }
+    }
+    return found;
+}
+
 QByteArray joinOnDisk(const QByteArray& root, const QByteArray& rest) {
     if (root == "/") return rest.isEmpty() ? QByteArrayLiteral("/") : rest;
     return root + rest;
@@ -764,8 +819,9 @@ QString Protection::liesIn(int fd, std::optional<Place>* where) const {
         return nullptr;
     };
     // Each folder above is looked at by a path of ".." from the open folder, one call a folder;
-    // a very deep folder starts again from a folder opened on the way.
-    constexpr int kStepsAPath = 1000;
+    // every 32 levels the path starts again from a folder opened on the way, since a path of n
+    // ".." parts costs the system n steps.
+    constexpr int kStepsAPath = 32;
     int base = fd;
     int owned = -1;
     QByteArray way;
@@ -807,12 +863,7 @@ QString Protection::liesIn(int fd, std::optional<Place>* where) const {
     // A path too long to be read is read for the nearest folder above it that has one.
     const bool fromAbove = read == PlaceRead::NoPath;
     if (fromAbove) {
-        int readable = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        for (int steps = 0; readable >= 0 && pathOf(readable).isEmpty() && steps < 4096; ++steps) {
-            const int up = ::openat(readable, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-            ::close(readable);
-            readable = up;
-        }
+        const int readable = nearestReadableAbove(fd);
         if (readable < 0) return kTooLongText;
         read = readPlace(readable, place, mount, table);
         ::close(readable);
