@@ -278,7 +278,9 @@ TEST_F(FilesTest, AFileKeptOpenBetweenLinesEndsUpAsAppendLineLeavesIt) {
          [](const QString& p) {
              QFile f(p);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // same inode, emptied
-             f.write("\xEF\xBB\xBFa\r\n");
+             // The mark apart: a hex escape would take the "a" as one more of its digits.
+             f.write("\xEF\xBB\xBF"
+                     "a\r\n");
          },
          QString::fromUtf16(u"\u03a9;2")},
         {"a line beyond the single-byte form", [](const QString&) {}, QString::fromUtf16(u"\u03a9;2")},
