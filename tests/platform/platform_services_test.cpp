@@ -349,7 +349,9 @@ TEST_F(FilesTest, AFileKeptOpenBetweenLinesEndsUpAsAppendLineLeavesIt) {
             if (!keptThird)
                 keptThird = files.appendLine(QStringLiteral("Result"), kept, QStringLiteral("c;3"));
             EXPECT_EQ(*keptThird, plainThird);
-            if (QFileInfo(plain).isFile()) EXPECT_EQ(readAll(kept), readAll(plain));
+            if (QFileInfo(plain).isFile()) {
+                EXPECT_EQ(readAll(kept), readAll(plain));
+            }
             EXPECT_EQ(readAll(kept + ".target"), readAll(plain + ".target"));
             EXPECT_EQ(readAll(kept + ".moved"), readAll(plain + ".moved"));
         }
@@ -577,7 +579,9 @@ const WholeFileReader kWholeFileReaders[] = {
      [](const QString& p, const platform::ReadLimit& l) {
          QStringList lines{"kept"};
          const platform::FileRead r = platform::readLines(p, lines, l);
-         if (!r) EXPECT_EQ(lines, QStringList{"kept"});
+         if (!r) {
+             EXPECT_EQ(lines, QStringList{"kept"});
+         }
          return r;
      }},
     {"opened for steps",

@@ -30,8 +30,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PortfolioWindowTest, TheWindowShowsItsJournalAndPassesOnTheTradersInput) {
     frmPelmoraPortfolio& w = window();
     EXPECT_EQ(w.windowTitle(), "pelmoraPortfolio");
@@ -128,3 +126,5 @@ TEST_F(PortfolioWindowTest, OpeningTheWindowAgainShowsTheSameWindow) {
     QTest::mouseClick(first->cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraPortfolio>() && window().isVisible());
 }
+
+} // namespace

@@ -48,8 +48,6 @@ protected:
     WordPad pad{document};
 };
 
-} // namespace
-
 TEST_F(WordPadTest, LoadReplacesTheDocumentWithTheChosenFile) {
     QTextDocument source;
     QTextCursor(&source).insertHtml(QStringLiteral("<b>bold</b> and plain"));
@@ -217,3 +215,5 @@ TEST_F(WordPadWindows, TheMetaStockWindowSaysItDoesNotConvertYet) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Forms::isLoaded<frmPelmoraMetaStock>());
 }
+
+} // namespace
