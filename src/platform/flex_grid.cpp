@@ -18,11 +18,18 @@ bool validColor(int qbIndex) {
     return qbIndex >= -1 && qbIndex <= 15;
 }
 
-struct SortKey {
+} // namespace
+
+// Outside the unnamed namespace: FlexGrid::SortScratch, of a class every file may use, holds them.
+struct FlexGridSortKey {
     const QString* text;
     double value;
     bool numeric;
 };
+
+namespace {
+
+using SortKey = FlexGridSortKey;
 
 // Numbers compare as numbers only when both cells read as numbers; any other pair as text.
 bool keyLess(const SortKey& a, const SortKey& b) {

@@ -18,7 +18,7 @@ struct TrashEntry {
     QString path; // where it lies, kept in the trash's record so it can be put back
     // False for an open folder no trash may be made or used in (one holding files that must not
     // be touched); every folder is allowed when unset.
-    std::function<bool(int folder)> mayHoldTrash;
+    std::function<bool(int folder)> mayHoldTrash = {};
 };
 
 enum class TrashResult {

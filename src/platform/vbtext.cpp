@@ -160,7 +160,7 @@ int writeMagnitude(char* out, double absValue, bool zeroBeforePoint) {
 // k has at most 15 digits and at least one place, so the whole places always fit.
 int writeStepsPlain(char* out, double k, int decimals, bool zeroBeforePoint) {
     char* o = out;
-    char whole[16];
+    char whole[16] = {};
     const char* end = std::to_chars(whole, whole + sizeof whole, static_cast<int64_t>(k)).ptr;
     const auto length = static_cast<int>(end - whole);
     int n = length;

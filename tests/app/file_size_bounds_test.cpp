@@ -133,8 +133,8 @@ protected:
                  FlexGrid grid(3, 3);
                  grid.setText(1, 1, "kept");
                  QStringList shown;
-                 EXPECT_FALSE(
-                     focuslist::importFocusList(grid, path, {[&](const QString& t) { shown << t; }, {}, {}}));
+                 EXPECT_FALSE(focuslist::importFocusList(
+                     grid, path, {[&](const QString& t) { shown << t; }, {}, {}, {}}));
                  EXPECT_EQ(grid.text(1, 1), "kept");
                  return shown.join('\n');
              }},

@@ -187,7 +187,9 @@ TEST_F(SuiteWiring, EveryPriceFolderSettingOfTheTablesIsKept) {
     EXPECT_GE(kept.size(), 4) << "the launcher's three folders and the analysis window's";
 
     const auto saved = [&](const QString& autoLoad, const QString& profile, const QStringList& keys) {
-        if (!autoLoad.isEmpty()) ASSERT_TRUE(platform::writeLinesAtomic(autoLoad, {profile}));
+        if (!autoLoad.isEmpty()) {
+            ASSERT_TRUE(platform::writeLinesAtomic(autoLoad, {profile}));
+        }
         kept << keptInFile(profile, keys, data.path() + "/" + QFileInfo(profile).baseName());
     };
     saved(autoLoadProfilePath(), file("launcher.csv"), launcherPriceFolderKeys());

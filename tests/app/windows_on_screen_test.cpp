@@ -63,8 +63,6 @@ protected:
     std::optional<QRect> before_;
 };
 
-} // namespace
-
 TEST_F(WindowsOnTheScreen, EveryWindowOpensWholeWithinTheScreen) {
     QStringList opened;
     QStringList notWhole;
@@ -76,3 +74,5 @@ TEST_F(WindowsOnTheScreen, EveryWindowOpensWholeWithinTheScreen) {
     // Each window was tried, at the size it opened with.
     EXPECT_EQ(opened.size(), 43) << opened.join("; ").toStdString();
 }
+
+} // namespace

@@ -450,7 +450,7 @@ TEST_F(PriceFileLoaderTest, EveryLoadLeavesTheArraysOfAFreshLoadOfItsFile) {
     struct Step {
         QString path;
         double max = 25000;
-        Between after; // what else happens to the arrays once the file is loaded
+        Between after = {}; // what else happens to the arrays once the file is loaded
     };
     // Days moved to the front and the rest zeroed, as the filter of the days to analyse does.
     const Between keepLastFive = [](PriceSeriesSet& work, PriceSeriesSet&, double& w, double&) {

@@ -52,7 +52,6 @@ public:
 private:
     QStringList& trace_;
 };
-} // namespace
 
 class AfterDownloadTest : public LauncherLogicTest {
 protected:
@@ -253,3 +252,5 @@ TEST_F(AfterDownloadTest, HangUpOnThisSystemEndsNothingAndSaysSo) {
     chain().HangupMC(0);
     EXPECT_EQ(steps(), QStringList());
 }
+
+} // namespace

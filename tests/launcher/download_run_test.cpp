@@ -109,7 +109,6 @@ public:
 private:
     QStringList& trace_;
 };
-} // namespace
 
 // Download runs over a temporary program folder against a quote server on loopback.
 class DownloadRunTest : public LauncherLogicTest {
@@ -449,3 +448,5 @@ TEST_F(DownloadRunTest, QuickListIsResetAndUpdatedPerSymbol) {
     EXPECT_EQ(readAll(quickUpdateListPath()), QByteArray());
     EXPECT_EQ(lastStatus(), "Quick Succesfull Download List as been Reseted");
 }
+
+} // namespace

@@ -143,9 +143,10 @@ TEST_F(DownloadStartTest, AStopEndsTheRequestInHandAndTheWindowGoes) {
         EXPECT_EQ(server.requests(), 1);
         EXPECT_TRUE(statusTexts.contains("Download Stopped For Symbol : " + c.symbol));
         // The run's last word names the stop, not a completion.
-        if (c.start == &Form1::cmdDownloadSingleSymbole)
+        if (c.start == &Form1::cmdDownloadSingleSymbole) {
             EXPECT_TRUE(statusTexts.contains("Downloading Single Symbol, Process Stopped - System Ready"));
-        if (c.start == &Form1::cmdDownLoadAllSelectedSymbols)
+        }
+        if (c.start == &Form1::cmdDownLoadAllSelectedSymbols) {
             EXPECT_EQ(statusTexts
                           .filter("Downloading All Selected Symbols, Process Stopped - System Ready. Stopped "
                                   "Symbol : " +
@@ -153,6 +154,7 @@ TEST_F(DownloadStartTest, AStopEndsTheRequestInHandAndTheWindowGoes) {
                           .size(),
                       1)
                 << statusTexts.join('\n').toStdString();
+        }
         if (c.start == &Form1::cmdDownloadFundamentals) {
             EXPECT_EQ(
                 statusTexts.filter("Downloading Fundamental Data For All Selected Symbols, ").join('\n'),

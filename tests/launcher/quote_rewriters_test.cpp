@@ -20,8 +20,6 @@ void PrintTo(const RewriteCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-} // namespace
-
 class CommaTableTest : public ::testing::TestWithParam<RewriteCase> {};
 
 TEST_P(CommaTableTest, RewritesOrRefusesWhole) {
@@ -188,7 +186,6 @@ TEST(QuoteRewriters, TooManyDaysAreRefused) {
 
 // ---- server II ----
 
-namespace {
 QByteArray pageRow(bool odd, const QByteArray& date, const QList<QByteArray>& numbers) {
     QByteArray row = odd ? R"(<tr class="r1style"><td class="tdt" align="center">)"
                          : R"(<tr class="r2style"><td class="tdt" align="center">)";
@@ -199,7 +196,6 @@ QByteArray pageRow(bool odd, const QByteArray& date, const QList<QByteArray>& nu
 }
 const QByteArray kPageHead = "<html><body><table><tr><th>Date</th><th>Open</th></tr>\n";
 const QByteArray kPageTail = "<tr bgcolor=\"#ffffff\"><td colspan=6>Source</td></tr></table></body></html>";
-} // namespace
 
 class QuotePageTest : public ::testing::TestWithParam<RewriteCase> {};
 
@@ -348,3 +344,5 @@ TEST(QuoteRewriters, NumbersAreWrittenAsTheirValuesNumberToTextForm) {
             << t.toStdString();
     }
 }
+
+} // namespace

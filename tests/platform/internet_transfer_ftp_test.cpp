@@ -31,7 +31,6 @@ protected:
     QTemporaryDir local;
     InternetTransfer transfer;
 };
-} // namespace
 
 TEST_F(FtpTransferTest, UploadArrivesWholeInTheNamedFolder) {
     ASSERT_TRUE(server.makeFolder("html/pelmora/emails"));
@@ -219,3 +218,5 @@ TEST(FtpTransfer, RequestsThatCannotStartAreRefusedAtOnce) {
     EXPECT_FALSE(transfer.OpenURL("ftp://127.0.0.1/x"));
     EXPECT_EQ(transfer.result().error, "Not an http or https address: ftp://127.0.0.1/x");
 }
+
+} // namespace

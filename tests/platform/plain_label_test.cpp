@@ -58,8 +58,6 @@ const std::vector<QString>& texts() {
     return all;
 }
 
-} // namespace
-
 // Whatever the text and font, the label asks for, takes and shows what a QLabel does: its sizes,
 // its size after adjustSize(), and its pixels both at that size and in a larger box (where the text
 // is centred vertically).
@@ -142,3 +140,5 @@ TEST(PlainLabel, AssistiveToolsReadItsTextAndHearOfChangesOnlyWhileListening) {
     EXPECT_EQ(face->text(QAccessible::Name), "Gap counter");
     QAccessible::installUpdateHandler(previous);
 }
+
+} // namespace

@@ -279,7 +279,9 @@ TEST_F(FilesTest, AFileKeptOpenBetweenLinesEndsUpAsAppendLineLeavesIt) {
          [](const QString& p) {
              QFile f(p);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly)); // same inode, emptied
-             f.write("\xEF\xBB\xBFa\r\n");
+             // The mark apart: a hex escape would take the "a" as one more of its digits.
+             f.write("\xEF\xBB\xBF"
+                     "a\r\n");
          },
          QString::fromUtf16(u"\u03a9;2")},
         {"a line beyond the single-byte form", [](const QString&) {}, QString::fromUtf16(u"\u03a9;2")},
@@ -348,7 +350,9 @@ TEST_F(FilesTest, AFileKeptOpenBetweenLinesEndsUpAsAppendLineLeavesIt) {
             if (!keptThird)
                 keptThird = files.appendLine(QStringLiteral("Result"), kept, QStringLiteral("c;3"));
             EXPECT_EQ(*keptThird, plainThird);
-            if (QFileInfo(plain).isFile()) EXPECT_EQ(readAll(kept), readAll(plain));
+            if (QFileInfo(plain).isFile()) {
+                EXPECT_EQ(readAll(kept), readAll(plain));
+            }
             EXPECT_EQ(readAll(kept + ".target"), readAll(plain + ".target"));
             EXPECT_EQ(readAll(kept + ".moved"), readAll(plain + ".moved"));
         }
@@ -576,7 +580,9 @@ const WholeFileReader kWholeFileReaders[] = {
      [](const QString& p, const platform::ReadLimit& l) {
          QStringList lines{"kept"};
          const platform::FileRead r = platform::readLines(p, lines, l);
-         if (!r) EXPECT_EQ(lines, QStringList{"kept"});
+         if (!r) {
+             EXPECT_EQ(lines, QStringList{"kept"});
+         }
          return r;
      }},
     {"opened for steps",

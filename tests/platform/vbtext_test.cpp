@@ -208,7 +208,7 @@ std::string referenceText(double v, bool strForm) {
     }
     t += digits.substr(0, 1);
     if (count > 1) t += "." + digits.substr(1);
-    char exponent[8];
+    char exponent[16]; // room for any int, though a double's exponent has at most three digits
     std::snprintf(exponent, sizeof exponent, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
     return t + exponent;
 }

@@ -68,8 +68,6 @@ protected:
     QLineEdit* other = nullptr;
 };
 
-} // namespace
-
 TEST_F(WheelGuardTest, WithoutTheGuardTheWheelChangesABoxWithoutFocus) {
     showPage();
     other->setFocus();
@@ -120,3 +118,5 @@ TEST_F(WheelGuardTest, BoxesMadeAfterTheGuardAreGuardedToo) {
     turnWheel(late);
     EXPECT_EQ(late->currentIndex(), 0);
 }
+
+} // namespace

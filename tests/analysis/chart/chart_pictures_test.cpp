@@ -88,8 +88,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_P(ChartPicturesTest, PricesAndVolumeAsLinesAndAsCandlesKeepEveryPixel) {
     mf->PaintHighLowLines = 1;
     mf->DrawVolumeOnOff = 1;
@@ -174,3 +172,5 @@ INSTANTIATE_TEST_SUITE_P(Placement, ChartPicturesTest, ::testing::ValuesIn(serie
                          [](const ::testing::TestParamInfo<series::KernelVersion>& info) {
                              return test_support::kernelVersionName(info.param);
                          });
+
+} // namespace

@@ -29,8 +29,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ChartStepsTest, TheChainDrawsPricesVolumeScalesAndTheQuickViewList) {
     mainframe::MainControl(*mf);
     ASSERT_EQ(mf->PeriodenCounter, 40);
@@ -88,3 +86,5 @@ TEST_F(ChartStepsTest, AProfileLoadSetsTheSpacingAndShowsTheQuickDataWindow) {
     ASSERT_TRUE(Forms::isLoaded<frmQuickData>());
     EXPECT_TRUE(Forms::get<frmQuickData>().isVisible());
 }
+
+} // namespace

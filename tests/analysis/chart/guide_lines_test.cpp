@@ -28,8 +28,6 @@ protected:
     const PictureBox& main() const { return mf->ScreenMain; }
 };
 
-} // namespace
-
 TEST_F(GuideLinesTest, TargetLinesRunFromTheLastPeriodPastTheRightEdge) {
     mf->DrawCloseKPlusUpperTargetLineInProcentOnOff = 1;
     mf->DrawCloseKPlusLowerTargetLineInProcentOnOff = 1;
@@ -185,3 +183,5 @@ TEST(RoundArrayRangeRule, RoundsTheRangeHalfToEven) {
     RoundArrayRange(0, 99, s, 0); // indexes beyond the series are passed over
     EXPECT_DOUBLE_EQ(s[4], 8);
 }
+
+} // namespace

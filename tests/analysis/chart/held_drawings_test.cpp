@@ -96,8 +96,6 @@ protected:
     std::vector<double> long_, average_;
 };
 
-} // namespace
-
 TEST_F(HeldDrawingsTest, DrawnWhenReadTheyGiveThePicturesOfDrawingAtOnce) {
     struct Step {
         const char* what;
@@ -291,7 +289,9 @@ TEST_F(HeldDrawingsTest, SteppedBoxedAndOtherPenCallsAreHeldAndGiveThePicturesOf
             };
             PaintMultiLine(*mf, line(screen, average_, 24701, kDays, kDays, 9));
             call(12);
-            if (!atOnce) EXPECT_EQ(screen.heldDrawings(), 2u) << c.what << ": held after the line before it";
+            if (!atOnce) {
+                EXPECT_EQ(screen.heldDrawings(), 2u) << c.what << ": held after the line before it";
+            }
             EXPECT_TRUE(screen.savePicture(saved));
             call(14);
             screen.cls();
@@ -300,7 +300,9 @@ TEST_F(HeldDrawingsTest, SteppedBoxedAndOtherPenCallsAreHeldAndGiveThePicturesOf
             screen.setHeldBudget(std::size_t{12} << 10);
             for (int colour = 1; colour <= 6; ++colour)
                 call(colour);
-            if (!atOnce) EXPECT_LT(screen.heldDrawings(), 6u) << c.what << ": the budget ran over";
+            if (!atOnce) {
+                EXPECT_LT(screen.heldDrawings(), 6u) << c.what << ": the budget ran over";
+            }
             QFile file(saved);
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             return std::make_tuple(screen.image(), file.readAll(), effects);
@@ -314,3 +316,5 @@ TEST_F(HeldDrawingsTest, SteppedBoxedAndOtherPenCallsAreHeldAndGiveThePicturesOf
     }
     screen.setHeldBudget(PictureBox::kDefaultHeldBytes);
 }
+
+} // namespace

@@ -59,8 +59,6 @@ protected:
     QByteArray original;
 };
 
-} // namespace
-
 TEST_F(MouseTest, TheReadOutNamesTheBarThePriceLevelAndTheDistances) {
     struct Case {
         const char* what;
@@ -303,3 +301,5 @@ TEST_F(CropTest, AFolderThatIsNoFolderCreatesNoFile) {
     EXPECT_EQ(dialogs.messages().size(), 1);
     EXPECT_FALSE(QFileInfo::exists("SpecifyTEMPSYM.csv"));
 }
+
+} // namespace

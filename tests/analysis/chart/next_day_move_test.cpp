@@ -31,8 +31,6 @@ protected:
     QStringList shown;
 };
 
-} // namespace
-
 TEST_F(NextDayTest, BestAndWorstPricesComeFromTheLargestMovesOnRecord) {
     bars(300);
     calculate();
@@ -173,3 +171,5 @@ void NextDayTest::largestMovesOnEveryDay() {
         }
     }
 }
+
+} // namespace

@@ -57,8 +57,6 @@ std::vector<double> seriesFor(const SeriesCase& c, std::mt19937_64& rng) {
     return s;
 }
 
-} // namespace
-
 TEST_F(PixelRunsTest, SeriesLinesInOneRowOrColumnSetThePixelsOfTheirLinesDrawnOneByOne) {
     std::mt19937_64 rng(1234);
     const SeriesCase cases[] = {
@@ -435,3 +433,5 @@ TEST_F(PixelRunsTest, TheOnePassPainterSetsThePixelsOfItsLinesDrawnOneByOne) {
         }
     }
 }
+
+} // namespace

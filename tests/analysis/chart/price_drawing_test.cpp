@@ -41,8 +41,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PriceDrawingTest, HighLowLinesStandAtTheirPeriodsInTheCandlesColour) {
     mf->PaintHighLowLines = 1;
     PriceDrawing(*mf);
@@ -235,3 +233,5 @@ TEST(PriceDrawingHelpers, ColourByComparisonAndAverage) {
     AverageOverRange(1, 0, s, result);
     EXPECT_DOUBLE_EQ(result, 7);
 }
+
+} // namespace

@@ -60,8 +60,6 @@ void expectPairwiseFigures(const std::vector<double>& open, const std::vector<do
     ASSERT_EQ(fast.Average, slow.Average);
 }
 
-} // namespace
-
 TEST(LowerTradingRangeRule, CountsSimilarDipsAndAveragesTheDistinctOnes) {
     const std::vector<double> open = {0, 100, 100, 100, 100};
     const std::vector<double> low = {0, 98, 98, 97.5, 96};
@@ -265,3 +263,5 @@ TEST_F(OverlayTest, ChangeRatioAverageIsDrawnOnlyWithItsDrawSwitch) {
     EXPECT_TRUE(errorLines().isEmpty());
     EXPECT_DOUBLE_EQ(main().scaleHeight(), 3);
 }
+
+} // namespace

@@ -58,8 +58,6 @@ protected:
     std::vector<double> scale;
 };
 
-} // namespace
-
 TEST(ChartScalingRule, TopBottomAndHeightComeFromTheExtremesAndTheirFreeSpaces) {
     struct Case {
         double max, min, topFree, lowFree;
@@ -95,8 +93,6 @@ TEST(ChartScalingRule, ScaleWidthKeepsTheRightFreeSpaceAndTheSpacing) {
         EXPECT_EQ(std::floor(a.toPixels(i, 0).x()), std::floor(b.toPixels(5 * i, 0).x())) << i;
 }
 
-namespace {
-
 // 41 values, 1..40 between 100 and 140.
 std::vector<double> longValues() {
     std::vector<double> v(41, 0.0);
@@ -121,8 +117,6 @@ std::vector<double> withAt(std::vector<double> v, std::initializer_list<std::pai
         v[i] = x;
     return v;
 }
-
-} // namespace
 
 TEST(ChartScalingRule, TheScaleComesFromTheExtremesTheSearchesFind) {
     // The painter's scale must be exactly the one of the highest and lowest value searches: the
@@ -796,3 +790,5 @@ TEST_F(PainterTest, FractionalAndFarOffBoundsDrawAsTheirRoundedWholeNumbers) {
                 EXPECT_EQ(got.beeps, expected.beeps) << what;
             }
 }
+
+} // namespace

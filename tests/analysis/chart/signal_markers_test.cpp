@@ -45,8 +45,6 @@ protected:
     const PictureBox& main() const { return mf->ScreenMain; }
 };
 
-} // namespace
-
 TEST_F(MarkerTest, ALongTradeGetsTrianglesAtItsOpenAndTsAtItsClose) {
     signal("OpenLongBuySignal", 5);   // execution at bar 6
     signal("CloseLongSellSignal", 8); // execution at bar 9
@@ -224,8 +222,6 @@ TEST(MarkerKinds, EightKindsInDrawingOrderWithTheirLevelsAndColours) {
     }
 }
 
-namespace {
-
 // Markers and bands over random marks and position stretches must set exactly the pixels, and leave
 // exactly the current point, of drawing every line of every glyph and every bar of a band one by
 // one, however many days share a pixel column.
@@ -312,8 +308,6 @@ void expectSame(const char* what, const char* screen, const PictureBox& box, con
     EXPECT_EQ(box.currentX(), x) << what << ", " << screen;
     EXPECT_EQ(box.currentY(), y) << what << ", " << screen;
 }
-
-} // namespace
 
 TEST_F(MarkerPixelsTest, MarkersAndBandsSetThePixelsOfTheirLinesDrawnOneByOne) {
     struct Case {
@@ -580,8 +574,6 @@ TEST_F(MarkerPixelsTest, PiledUpSystemsMarkersShowEachSystemsPricesAndMarks) {
     }
 }
 
-namespace {
-
 // A step series: stretches of one value of random length, a few odd values among them.
 std::vector<double> stepSeries(int days, int longest, std::mt19937_64& rng) {
     std::vector<double> s(static_cast<size_t>(days) + 1, 0.0);
@@ -596,8 +588,6 @@ std::vector<double> stepSeries(int days, int longest, std::mt19937_64& rng) {
 }
 
 class StepLineTest : public ChartTest {};
-
-} // namespace
 
 TEST_F(StepLineTest, AStepLineSetsThePixelsOfThePainterAndOfItsLinesDrawnOneByOne) {
     struct Case {
@@ -1088,3 +1078,5 @@ TEST_F(StepLineTest, StepLinesAreHeldUntilTheScreenIsRead) {
     EXPECT_GT(countOf(box, 14), 0);
     EXPECT_EQ(box.heldDrawings(), 0u);
 }
+
+} // namespace

@@ -44,8 +44,6 @@ protected:
     QStringList shown;
 };
 
-} // namespace
-
 TEST(WaveEvents, ARiseEndsAtTheFirstCloseNotAboveItsStart) {
     const std::vector<double> closes = {0, 10, 11, 12, 11, 10};
     std::vector<WaveEvent> events;
@@ -181,3 +179,5 @@ TEST_F(WaveTest, TheTwoUncalledLineRoutinesDrawAnOutlineAndALine) {
     DrawLineBetweenPoints(mf->ScreenMain, 30, 5, 60, 5, 2);
     EXPECT_EQ(countOf(mf->ScreenMain, 2), 31);
 }
+
+} // namespace

@@ -1,8 +1,9 @@
 // What every family of the main control's family table must keep, checked over each of its rows, so
 // that a family added to the table is checked with the others: its run on its own gives what it
-// gives in the chain, a short file after a long one gives what a fresh run gives, two analysis
-// objects share nothing, "GO ... for all" gets every system's row per file in the chain's order,
-// and the series a family's parts share within a pass give what each part computes on its own.
+// gives in the chain, a short file after a long one and a file after another of the same length
+// give what a fresh run gives, two analysis objects share nothing, "GO ... for all" gets every
+// system's row per file in the chain's order, and the series a family's parts share within a pass
+// give what each part computes on its own.
 #include "analysis/control/family_switches.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
@@ -349,6 +350,30 @@ TEST_P(EveryFamily, AShortFileAfterALongOneGivesWhatAFreshRunGives) {
     load(**o, 300, {});
     expectSame(fresh, runFamily(**o, o->reporter, row()), "the short file again");
     expectSame(freshParts, run(**o, o->reporter, parts), "the short file again, each part on its own");
+}
+
+// A file of the same length as the last one, with every price changed, keeps the day count and the
+// spans of the last run: whatever the family kept from that run must still be made again. The second
+// file's run shows what a fresh object shows for it, in a pass of the family and with each part on
+// its own.
+TEST_P(EveryFamily, AFileAfterAnotherOfTheSameLengthGivesWhatAFreshRunGives) {
+    SCOPED_TRACE(rowName(row()));
+    const auto parts = [this](QuintaroAnalysis& a) { eachPartOnItsOwn(a, row()); };
+    const PriceShape first{}, second{0.7, true};
+    auto fresh = object();
+    load(**fresh, 300, second);
+    const Seen freshPass = runFamily(**fresh, fresh->reporter, row());
+    const Seen freshParts = run(**fresh, fresh->reporter, parts);
+
+    auto o = object();
+    load(**o, 300, first);
+    runFamily(**o, o->reporter, row());
+    load(**o, 300, second);
+    expectSame(freshPass, runFamily(**o, o->reporter, row()), "the second file");
+    load(**o, 300, first);
+    run(**o, o->reporter, parts);
+    load(**o, 300, second);
+    expectSame(freshParts, run(**o, o->reporter, parts), "the second file, each part on its own");
 }
 
 // Two analysis objects with other files: what a family computes and carries belongs to the object

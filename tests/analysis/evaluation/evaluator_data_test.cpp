@@ -72,10 +72,6 @@ TEST_F(EvaluatorData, AnUnloadedEvaluatorLoadsAgainWithEmptyGrids) {
     EXPECT_EQ(kept->MSFGRWFTLog.rows(), 5) << "a window that still shows the old data keeps it";
 }
 
-} // namespace
-
-namespace {
-
 // Each whole segment of the daily analysis's header ("<Ticker     ") measured in `metrics`.
 std::vector<int> dailyAnalysisWidths(const QFontMetrics& metrics) {
     const char* segments[] = {"<Pos Number ",
@@ -100,8 +96,6 @@ std::vector<int> columnWidths(const FlexGrid& grid) {
         widths.push_back(grid.colWidth(c));
     return widths;
 }
-
-} // namespace
 
 // The header is written again for every analysed file: its widths follow the font of the grids it
 // is written for, whichever font was measured before, and a column the user widened is set back.
@@ -154,3 +148,5 @@ TEST_F(EvaluatorData, RankStepTextsAreKeptByEachObject) {
         EXPECT_FALSE(theirs[at].isSharedWith(mine[at])) << "shared by two objects";
     }
 }
+
+} // namespace

@@ -48,11 +48,10 @@ struct Recorder {
         return {[this](const QString& t) { messages << t; }, [this](int p) { progress.push_back(p); },
                 [this] {
                     if (onPump) onPump();
-                }};
+                },
+                nullptr};
     }
 };
-
-} // namespace
 
 class GridExportFiles : public ProgramFolderTest {
 protected:
@@ -255,8 +254,6 @@ TEST_F(EvaluatorExportButtons, TheTrackerFileChoiceSetsTheSettingAndItsBox) {
     EXPECT_EQ(se.mainframe()->RWFTTrackerFile, file("tracker.csv"));
 }
 
-namespace {
-
 // A log as the walk-forward writes it: two closed trades whose remarks hold both tracker prices
 // joined by ";", a withdraw row and an open trade, dates in `dateFormat`.
 void fillWrittenTradeLog(FlexGrid& log, const QString& dateFormat) {
@@ -300,8 +297,6 @@ void fillWrittenTradeLog(FlexGrid& log, const QString& dateFormat) {
     trade("4", date(2020, 3, 2), QString(), "Trade open", "99.75");
 }
 
-} // namespace
-
 TEST_F(EvaluatorExportButtons, AWrittenTradeLogImportsBackWholeWithEveryDelimiterWord) {
     QuintaroAnalysis& mf = *se.mainframe();
     const struct {
@@ -337,3 +332,5 @@ TEST_F(EvaluatorExportButtons, AWrittenTradeLogImportsBackWholeWithEveryDelimite
         EXPECT_EQ(se.lblUserMessageSE->text(), "Import data to grid, completed");
     }
 }
+
+} // namespace

@@ -131,7 +131,9 @@ TEST_F(EvaluatorLongTasks, EveryEndingStopsEveryTaskOfTheSignalEvaluatorAndClose
             task.start(se);
             ASSERT_TRUE(ending.done());
             EXPECT_EQ(refusal, "The signal evaluator is busy. Wait until its task has completed.");
-            if (!target.isEmpty()) EXPECT_FALSE(QFile::exists(target)) << "an ended export wrote its file";
+            if (!target.isEmpty()) {
+                EXPECT_FALSE(QFile::exists(target)) << "an ended export wrote its file";
+            }
             if (QString(task.name).endsWith("rank")) {
                 EXPECT_EQ(se.MSFGSignalEvaluator.text(60, rankColumn),
                           QStringLiteral("%1").arg(6000 + rankColumn))
@@ -230,11 +232,18 @@ TEST_F(EvaluatorLongTasks, EveryEndingStopsEveryTaskOfTheFocusListAndClosesAfter
             task.start(fl);
             ASSERT_TRUE(ending.done());
             EXPECT_EQ(refusal, "The focus list is busy. Wait until its task has completed.");
-            if (task.rowLoop) EXPECT_LT(ending.pumps(), 30) << "the task went on to the end";
-            if (!target.isEmpty()) EXPECT_FALSE(QFile::exists(target)) << "an ended export wrote its file";
-            if (QString(task.name) == "analysis of a row") EXPECT_EQ(mf.aFileName, "AAA.csv");
-            if (QString(task.name) == "GO for all")
+            if (task.rowLoop) {
+                EXPECT_LT(ending.pumps(), 30) << "the task went on to the end";
+            }
+            if (!target.isEmpty()) {
+                EXPECT_FALSE(QFile::exists(target)) << "an ended export wrote its file";
+            }
+            if (QString(task.name) == "analysis of a row") {
+                EXPECT_EQ(mf.aFileName, "AAA.csv");
+            }
+            if (QString(task.name) == "GO for all") {
                 EXPECT_TRUE(shown.contains(mainframe::batchStoppedText(1, 3))) << "the batch went on";
+            }
             expectEndedAfterRun(alive, control);
             Forms::destroyAll();
         }

@@ -48,8 +48,6 @@ double splitBetween(std::vector<double> values) {
     return (values[mid - 1] + values[mid]) / 2;
 }
 
-} // namespace
-
 class EvaluatorSettingsRun : public ProgramFolderTest {
 protected:
     EvaluatorSettingsRun() {
@@ -197,3 +195,5 @@ TEST_F(EvaluatorSettingsRun, AProfileLoadBringsItsFilterFileAndShowsItsSettings)
     EXPECT_EQ(after.MSFGPool.rows(), 1);
     EXPECT_EQ(after.evaluatorSettings().text("txtGlobalStoppLossInProcent"), "9");
 }
+
+} // namespace

@@ -31,8 +31,6 @@ struct Defaults {
     mainframe::MainframeVariables v;
 };
 
-} // namespace
-
 TEST(SignalEvaluatorSettingsTable, EveryControlIsBoundToAnExistingVariableOfItsKind) {
     const settings::DialogSpec& spec = evaluator::signalEvaluatorSettingsSpec();
     EXPECT_EQ(settings::tableProblems(spec), QStringList());
@@ -204,7 +202,6 @@ TEST_F(SignalEvaluatorSettingsModel, AnImpossibleDateKeepsItsPartsAndIsMarked) {
     EXPECT_EQ(evaluation::walkForwardDatesProblem(v), "");
 }
 
-namespace {
 // The next widget Tab can stop at after `w` (and after the parts of `w` itself).
 QWidget* nextTabStop(QWidget* w) {
     QWidget* next = w->nextInFocusChain();
@@ -213,7 +210,6 @@ QWidget* nextTabStop(QWidget* w) {
         next = next->nextInFocusChain();
     return next;
 }
-} // namespace
 
 class SignalEvaluatorSettingsWindow : public ProgramFolderTest {
 protected:
@@ -302,7 +298,9 @@ TEST_F(SignalEvaluatorSettingsWindow, ControlsShownLaterShowTheSettingsAsTheySta
     for (const settings::ControlRow& row : evaluator::signalEvaluatorSettingsSpec().rows) {
         if (row.kind == settings::ControlKind::Frame) continue;
         QWidget* control = se.findChild<QWidget*>(QString::fromLatin1(row.name));
-        if (last) EXPECT_EQ(nextTabStop(last), control) << row.name;
+        if (last) {
+            EXPECT_EQ(nextTabStop(last), control) << row.name;
+        }
         last = control;
     }
     EXPECT_EQ(nextTabStop(last), se.cmdExportPossibilityLog);
@@ -329,3 +327,5 @@ TEST_F(SignalEvaluatorSettingsWindow, FrameButtonsHideAndCloseAndTheStripBeeps) 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Forms::isLoaded<frmZZSignalEvaluator>());
 }
+
+} // namespace

@@ -440,8 +440,6 @@ TEST_F(TradingGameTest, TheHelpBoxShowsOnlyWhenAskedFor) {
     EXPECT_TRUE(dialogs.messages()[0].endsWith("To close the position, click 'Close Position'"));
 }
 
-} // namespace
-
 TEST_F(TradingGameTest, EachAnalysisObjectHasAGameOfItsOwnThatGoesWithIt) {
     RecordingReporter otherReporter;
     std::unique_ptr<QuintaroAnalysis> other = headlessAnalysis(otherReporter);
@@ -461,3 +459,5 @@ TEST_F(TradingGameTest, EachAnalysisObjectHasAGameOfItsOwnThatGoesWithIt) {
     mf.reset();
     EXPECT_TRUE(gone);
 }
+
+} // namespace

@@ -234,7 +234,14 @@ TEST(FamilyTable, HoldsEveryStepOfTheChainInItsOrder) {
     QStringList names;
     for (const FamilyEntry& e : familyEntries())
         names << QString::fromLatin1(e.entry);
-    EXPECT_EQ(names, expected);
+    // Each of these steps once, in this order; a family added to the table may stand between them.
+    qsizetype next = 0;
+    for (const QString& step : expected) {
+        const qsizetype at = names.indexOf(step, next);
+        EXPECT_GE(at, 0) << step.toStdString() << " is missing or out of its order";
+        if (at >= 0) next = at + 1;
+        EXPECT_EQ(names.count(step), 1) << step.toStdString();
+    }
 }
 
 TEST(FamilyTable, EveryRowNamesItsFamilyAndOwnerAndRunsAStep) {

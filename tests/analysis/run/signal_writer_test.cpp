@@ -46,8 +46,6 @@ protected:
     PictureBox screen{100, 50};
 };
 
-} // namespace
-
 TEST_F(SignalWriterTest, EachSignalNameMarksItsDayAndTheExecutionOnTheNextDay) {
     struct Case {
         const char* name;
@@ -254,8 +252,6 @@ TEST_F(SignalWriterTest, ExitChecksReadThePriceOfTheRoundedDayAndNothingOutsideT
     EXPECT_EQ(flag, 0);
 }
 
-namespace {
-
 // Every element and the used end of all ten arrays, and the status texts shown while they were
 // written.
 struct Written {
@@ -282,8 +278,6 @@ Written writtenBy(frmZZMainframe& mf, const std::function<void()>& write) {
         w.texts << shown.at(0).toString();
     return w;
 }
-
-} // namespace
 
 // A signal known in the code writes, by its kind, what its name writes: the same elements of all
 // arrays on every kind of day (whole, halves rounded to even, the edges of the arrays and beyond),
@@ -390,3 +384,5 @@ TEST(SignalWriterTexts, AReporterOfEveryTextGetsBothTextsInTurn) {
     EXPECT_EQ(marked, std::vector<bool>(4, true));
     EXPECT_EQ(analysis->signalArrays.CloseShortBuyExecute.text(10), "CloseShortBuyExecute");
 }
+
+} // namespace

@@ -47,7 +47,9 @@ TEST(ValueText, HasTheCharactersOfItsPartsJoined) {
             EXPECT_FALSE(c.text.reads(other)) << c.what << " at " << at;
         }
         EXPECT_FALSE(c.text.reads(c.expected + "x")) << c.what;
-        if (!c.expected.isEmpty()) EXPECT_FALSE(c.text.reads(c.expected.chopped(1))) << c.what;
+        if (!c.expected.isEmpty()) {
+            EXPECT_FALSE(c.text.reads(c.expected.chopped(1))) << c.what;
+        }
     }
 }
 

@@ -67,8 +67,6 @@ QStringList unreadable(SettingsDialog& w) {
 
 class ReadableSettings : public SettingsTest {};
 
-} // namespace
-
 TEST_F(ReadableSettings, EveryValueAndCaptionOfEverySettingsWindowCanBeRead) {
     // Values as long as the settings hold: negative numbers and fractions among them.
     mf.GlobalStoppLossInProcent = -100;
@@ -120,3 +118,5 @@ TEST_F(ReadableSettings, ABoxGrowsWithItsValueAndACutCaptionShowsWhole) {
     narrow.resize(narrow.sizeHint());
     EXPECT_EQ(ReadableControls::hoverText(&narrow), "Draws the average");
 }
+
+} // namespace

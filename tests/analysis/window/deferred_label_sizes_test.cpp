@@ -80,7 +80,9 @@ TEST_F(DeferredLabelSizing, AnEventAnywhereFindsTheLabelSizedAsAfterEveryText) {
             // The text and the visibility are there at once; a show or hide also the size.
             EXPECT_EQ(held->text(), sized->text()) << where;
             EXPECT_EQ(held->isHidden(), sized->isHidden()) << where;
-            if (visibilityChanges) EXPECT_EQ(held->size(), sized->size()) << where;
+            if (visibilityChanges) {
+                EXPECT_EQ(held->size(), sized->size()) << where;
+            }
         }
         // An event to an object that has nothing to do with the labels sizes them before it arrives.
         QEvent event(QEvent::User);

@@ -115,7 +115,7 @@ TEST_F(StatusLine, SelectAllTextInTextBoxEndsAsTheBoxWouldAndReportsNoUnchangedS
         [](QLineEdit& box) { box.selectAll(); },          [](QLineEdit& box) { box.setSelection(1, 2); },
         [](QLineEdit& box) { box.setSelection(4, -3); },
     };
-    for (const QString text : {QStringLiteral("DIA.csv"), QString(), QStringLiteral("X")})
+    for (const QString& text : {QStringLiteral("DIA.csv"), QString(), QStringLiteral("X")})
         for (const Request& request : requests)
             for (size_t b = 0; b < std::size(before); ++b) {
                 const std::string name = text.toStdString() + " " + std::to_string(request.start) + "," +

@@ -328,8 +328,6 @@ TEST_F(DataConverterEntryTest, EveryEndingControlStopsTheConversionAndClosesAfte
     }
 }
 
-} // namespace
-
 // The converter opens large enough to show each of its pages whole, as far as the screen allows: a
 // page scrolls only in a direction in which the window fills the screen's free area; and the window
 // stands whole within that area.
@@ -349,10 +347,16 @@ TEST_F(DataConverterEntryTest, TheWindowOpensShowingItsPagesAsFarAsTheScreenAllo
             QApplication::processEvents();
             const auto* page = qobject_cast<QScrollArea*>(w.SSTab1->widget(i));
             ASSERT_NE(page, nullptr);
-            if (page->verticalScrollBar()->maximum() > 0) EXPECT_EQ(frame.height(), area.height());
-            if (page->horizontalScrollBar()->maximum() > 0) EXPECT_EQ(frame.width(), area.width());
+            if (page->verticalScrollBar()->maximum() > 0) {
+                EXPECT_EQ(frame.height(), area.height());
+            }
+            if (page->horizontalScrollBar()->maximum() > 0) {
+                EXPECT_EQ(frame.width(), area.width());
+            }
         }
         Forms::destroyAll();
     }
     platform::testing::forceAvailableArea(before);
 }
+
+} // namespace

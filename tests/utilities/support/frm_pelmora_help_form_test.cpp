@@ -48,7 +48,6 @@ protected:
 
     ScopedScriptedDialogs dialogs;
 };
-} // namespace
 
 TEST_F(HelpFormTest, OpensWithItsDesignTextsAndChecksTheAddressOnChange) {
     frmPelmoraHelpForm& w = open();
@@ -308,3 +307,5 @@ TEST_F(HelpFormTest, AnUnreadableStoredPasswordIsAnnounced) {
     EXPECT_TRUE(w.ftpSettings().password.isEmpty());
     EXPECT_EQ(w.txtURL->text(), "ftp.example.com");
 }
+
+} // namespace

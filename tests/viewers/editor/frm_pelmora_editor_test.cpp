@@ -43,8 +43,6 @@ protected:
     static QModelIndex viewCurrent() { return grid()->currentIndex(); }
 };
 
-} // namespace
-
 TEST_F(EditorWindow, TheWindowLoadsThroughItsButtonsAndShowsTheGrid) {
     EXPECT_EQ(window().windowTitle(), "pelmoraEditor");
     EXPECT_EQ(window().txtPelmoraDataFolder->text(), dataFolder);
@@ -299,3 +297,5 @@ TEST_F(EditorWindow, AFileTheEditorSavedLoadsInTheAnalysisWithTheSameDays) {
     EXPECT_EQ(analysisDays(dataFile("AAA.csv"), noGo), original);
     EXPECT_EQ(noGo, 0);
 }
+
+} // namespace

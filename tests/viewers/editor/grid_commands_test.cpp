@@ -18,8 +18,6 @@ protected:
     std::vector<QStringList> before;
 };
 
-} // namespace
-
 TEST_F(GridCommands, ARightPressOpensTheMenuOfTheRowOrColumnItIsOver) {
     struct Case {
         const char* what;
@@ -195,3 +193,5 @@ TEST_F(GridCommands, CopyDataPutsTheBlockOnTheClipboardAsTabbedLines) {
         EXPECT_EQ(editor.grid.row(), c.startRow) << "the copy does not move the current cell";
     }
 }
+
+} // namespace

@@ -20,8 +20,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(SaveData, TheGridIsSavedAsCommaLinesWithTheHeaderLineFirst) {
     dlg.answer(dataFile("out.csv"));
     editor.saveGridDataToFile();
@@ -165,8 +163,6 @@ TEST_F(SaveData, AFailedWriteStopsTheSaveAndSaysSo) {
     EXPECT_FALSE(QFile::exists(target));
 }
 
-namespace {
-
 // The data rows of the grid (rows 1 to the last), leaving out a first row that is the header line
 // a save writes and the loader then reads as a record.
 std::vector<QStringList> dataRows(const PriceFileEditor& editor) {
@@ -181,8 +177,6 @@ std::vector<QStringList> dataRows(const PriceFileEditor& editor) {
         rows.erase(rows.begin());
     return rows;
 }
-
-} // namespace
 
 TEST_F(SaveData, EveryCellReadsBackAsSavedOrTheSaveIsRefused) {
     for (const HostileText& h : hostileTexts()) {
@@ -250,3 +244,5 @@ TEST_F(SaveData, ALoadAndSaveWithoutEditsKeepsEveryRecordAsItWasRead) {
     loadFile("in.csv");
     EXPECT_EQ(dataRows(editor), shown);
 }
+
+} // namespace

@@ -270,8 +270,6 @@ TEST_F(MarketViewerWindowTest, TheSetButtonsTakeANameOfNoFileYet) {
     EXPECT_EQ(w.txtImportFileName->text(), fresh);
 }
 
-} // namespace
-
 // An import, a ranking and a rank reset ended in their middle. The import lets events through after
 // every row; the close box, the window's own Cancel and Close All (enabled while it ranks, disabled
 // while it imports) and Close All from another window stop the task, an event loop pass meanwhile
@@ -372,3 +370,4 @@ TEST_F(MarketViewerWindowTest, CloseAllDuringASaveThatWaitsForAnotherWriterClose
     eventLoopPass();
     EXPECT_FALSE(alive);
 }
+} // namespace

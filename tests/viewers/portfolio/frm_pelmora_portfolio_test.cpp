@@ -33,8 +33,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PortfolioWindowTest, TheWindowShowsItsJournalAndPassesOnTheTradersInput) {
     frmPelmoraPortfolio& w = window();
     EXPECT_EQ(w.windowTitle(), "pelmoraPortfolio");
@@ -169,3 +167,4 @@ TEST_F(PortfolioWindowTest, CloseAllDuringALongLogSaveClosesTheWindowOnceTheSave
     EXPECT_FALSE(alive);
     EXPECT_FALSE(Forms::isLoaded<CloseAllWindow>());
 }
+} // namespace

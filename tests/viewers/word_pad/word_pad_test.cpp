@@ -51,8 +51,6 @@ protected:
     WordPad pad{document};
 };
 
-} // namespace
-
 TEST_F(WordPadTest, LoadReplacesTheDocumentWithTheChosenFile) {
     QTextDocument source;
     QTextCursor(&source).insertHtml(QStringLiteral("<b>bold</b> and plain"));
@@ -253,3 +251,4 @@ TEST_F(WordPadWindows, CloseAllDuringASaveThatWaitsForAnotherWriterClosesTheWind
     eventLoopPass();
     EXPECT_FALSE(alive);
 }
+} // namespace

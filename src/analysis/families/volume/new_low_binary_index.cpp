@@ -60,7 +60,9 @@ template <int W>
             for (int back = 0; back < span - 1; ++back) {
                 V v;
                 std::memcpy(&v, p + day - back, sizeof v);
-                marked &= ~(v > opening);
+                // Named: GCC takes the comparison of a vector type that hangs on W for a bool.
+                const M higher = v > opening;
+                marked &= ~higher;
             }
             long long lanes[W];
             std::memcpy(lanes, &marked, sizeof lanes);

@@ -355,8 +355,6 @@ TEST_F(Coppock, SearchRunsSeededTrialsUntilItsLimitOrStop) {
     EXPECT_EQ(families::CoppockParameterSearch(*mf, "Coppock search", draws, 3), 0);
 }
 
-} // namespace
-
 // The three level lines and two lines take the scale of the Coppock line their first line searched:
 // the indicator screen's picture, the status texts, the error lines and the beeps are those of every
 // line searching its own scale, over wavy closes and over flat ones (a flat line has a scale without
@@ -372,3 +370,5 @@ TEST_F(Coppock, LinesSharingTheirScaleDrawAsLinesThatEachSearchIt) {
         EXPECT_EQ(shared.errors.count('\n'), closes.size() == 150 ? 0 : 5) << closes.size();
     }
 }
+
+} // namespace

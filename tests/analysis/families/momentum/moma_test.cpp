@@ -52,7 +52,9 @@ TEST_F(Moma, ValuesAgreeWithTheDefinitionAndTheHistogramIsCentred) {
             if (x > span) {
                 hi = std::max(hi, mf->CloseK[size_t(x)] - ref[size_t(x)]);
                 lo = std::min(lo, mf->CloseK[size_t(x)] - ref[size_t(x)]);
-                if (x > 2) EXPECT_EQ(h(x), mf->CloseK[size_t(x)] - ref[size_t(x)]) << x;
+                if (x > 2) {
+                    EXPECT_EQ(h(x), mf->CloseK[size_t(x)] - ref[size_t(x)]) << x;
+                }
             }
         }
         const double bound = std::max(std::fabs(hi), std::fabs(lo));

@@ -637,8 +637,6 @@ TEST_F(FFTChannel, SummedCyclesOnTooManyDaysReportEveryPassAndGoOn) {
     EXPECT_EQ(families::cycleFFTSummiertSeries(*mf)[2], 0);
 }
 
-} // namespace
-
 // The channel's lines and the summed cycles' lines of every pass take the scale of the closes that
 // their first line searched: the pictures, the status texts, the error lines and the beeps are those
 // of every line searching its own scale. Flat closes without free space give a scale without height,
@@ -674,3 +672,5 @@ TEST_F(FFTChannel, LinesSharingTheClosesScaleDrawAsLinesThatEachSearchIt) {
         EXPECT_TRUE(shows(mf->ScreenMain, 13) || !shared.errors.isEmpty()) << c.what;
     }
 }
+
+} // namespace

@@ -497,8 +497,6 @@ protected:
     BeepingReporter beeping;
 };
 
-} // namespace
-
 TEST_P(FamilyPassTest, SharedSeriesGiveWhatEachCalculationGivesOnItsOwn) {
     const FamilyCase& c = GetParam();
     mf->ErrorFileName = folder.path() + "/errors.log";
@@ -551,3 +549,5 @@ INSTANTIATE_TEST_SUITE_P(Families, FamilyPassTest, ::testing::ValuesIn(familyCas
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+} // namespace

@@ -58,7 +58,9 @@ TEST_F(MacdFamily, SimpleMacdAgreesWithPlainLoops) {
     for (int x = 5; x <= 60; ++x) {
         ASSERT_EQ(m[x], macd[x]) << x;
         ASSERT_EQ(s[x], signal[x]) << x;
-        if (x >= 9) ASSERT_EQ(h[x], macd[x] - signal[x]) << x;
+        if (x >= 9) {
+            ASSERT_EQ(h[x], macd[x] - signal[x]) << x;
+        }
     }
     EXPECT_EQ(m[4], 0);
     EXPECT_EQ(h[8], 0);
@@ -181,7 +183,9 @@ TEST_F(MacdFamily, SystemsTradeTheCrossingsOfTheTwoLines) {
     ASSERT_FALSE(o.empty());
     for (size_t i = 0; i < cl.size(); ++i) {
         EXPECT_GE(cl[i], o[i]);
-        if (i + 1 < o.size()) EXPECT_GT(o[i + 1], cl[i]);
+        if (i + 1 < o.size()) {
+            EXPECT_GT(o[i + 1], cl[i]);
+        }
     }
     EXPECT_EQ(systems(results()).last(), "MACDLong1TriggerBMACDPSp1SLm1allSMA");
 }

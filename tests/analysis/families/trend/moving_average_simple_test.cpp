@@ -314,8 +314,6 @@ TEST_F(SmaFamily, RandomSearchIsBoundedAndNamesItsRuns) {
               "StopLossOnOff= 0 ;StopLoss=-1.2 ;");
 }
 
-} // namespace
-
 // The systems' averages are not cleared between files: a short file after a long one must still
 // trade on its own days only, as it does with nothing run before it.
 TEST_F(SmaFamily, AShortFileAfterALongOneGivesItsOwnResults) {
@@ -358,3 +356,5 @@ TEST_F(SmaFamily, AShortFileAfterALongOneGivesItsOwnResults) {
         EXPECT_EQ(rowsOf(), alone) << phase;
     }
 }
+
+} // namespace

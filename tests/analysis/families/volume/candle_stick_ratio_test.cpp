@@ -190,8 +190,12 @@ TEST_F(CandleStickRatio, DrawSwitchesAndShortHistories) {
         mf->ChandleStickRatioFileDataDeliminator = "SEMICOLONE";
         mainframe::runFamily(*mf, "ChandleStickRatioMainControl");
         EXPECT_EQ(!blank(mf->ScreenIndicator), c.drawn) << c.days << " " << c.drawUp;
-        if (c.line) EXPECT_EQ(fileLines(file("csr.txt")), QStringList({c.line})) << c.days;
-        if (c.upLabel) EXPECT_EQ(label(ValueLabel::IndicatorValue1), c.upLabel) << c.days;
+        if (c.line) {
+            EXPECT_EQ(fileLines(file("csr.txt")), QStringList({c.line})) << c.days;
+        }
+        if (c.upLabel) {
+            EXPECT_EQ(label(ValueLabel::IndicatorValue1), c.upLabel) << c.days;
+        }
         EXPECT_TRUE(visible(ValueLabel::IndicatorValue5));
     }
 }

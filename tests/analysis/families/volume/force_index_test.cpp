@@ -93,8 +93,12 @@ TEST_F(ForceIndex, LiveSystemTurnsOfTheSmoothedLineFilteredByTheWeightedClose) {
         EXPECT_EQ(exits(), wantExits);
         EXPECT_FALSE(wantOpens.empty());
         EXPECT_FALSE(wantExits.empty());
-        if (wmaSpan == 13) EXPECT_LT(wantOpens.size(), unfiltered.size()); // the filter bites
-        if (wmaSpan == 600) EXPECT_EQ(wantOpens, unfiltered);
+        if (wmaSpan == 13) {
+            EXPECT_LT(wantOpens.size(), unfiltered.size()); // the filter bites
+        }
+        if (wmaSpan == 600) {
+            EXPECT_EQ(wantOpens, unfiltered);
+        }
     }
 }
 

@@ -200,7 +200,9 @@ TEST_F(MasterIndex, TheReaderIsBoundedAndRefusesWhatIsNoMasterIndex) {
     // A missing file, and a FIFO that would never end, are reported the same way.
     QFile::remove(indexFile());
     EXPECT_FALSE(families::MasterIndexFileReader(*mf));
-    if (makeFifo(indexFile())) EXPECT_FALSE(families::MasterIndexFileReader(*mf));
+    if (makeFifo(indexFile())) {
+        EXPECT_FALSE(families::MasterIndexFileReader(*mf));
+    }
     const QStringList log = fileLines(file("errors.txt"));
     EXPECT_GE(log.size(), errors + 1);
     for (const QString& l : log)

@@ -63,7 +63,9 @@ TEST_F(OnBalancedVolume, LinesAndHistogramAgreeWithThePlainLoops) {
         EXPECT_EQ(obv[size_t(x)], o[size_t(x)]) << x;
         EXPECT_EQ(ma[size_t(x)], m[size_t(x)]) << x;
         EXPECT_EQ(ss[size_t(x)], s[size_t(x)]) << x;
-        if (x > 2) EXPECT_EQ(hist[size_t(x)], h[size_t(x)]) << x;
+        if (x > 2) {
+            EXPECT_EQ(hist[size_t(x)], h[size_t(x)]) << x;
+        }
     }
     EXPECT_GT(mark, 0);
     EXPECT_EQ(hist[1], mark);

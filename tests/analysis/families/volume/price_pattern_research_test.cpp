@@ -115,7 +115,9 @@ TEST_F(PricePatternResearch, RecognizerFindsRepeatedWindows) {
         EXPECT_GE(r.Similarity[size_t(x)], 0);
         EXPECT_LE(r.Similarity[size_t(x)], 100);
     }
-    if (r.Count < 6) EXPECT_TRUE(r.Matches.empty());
+    if (r.Count < 6) {
+        EXPECT_TRUE(r.Matches.empty());
+    }
     // Spans the grid or the file cannot hold.
     for (int span : {0, 100, 41}) {
         shown.clear();

@@ -61,7 +61,9 @@ TEST_F(PriceVolumeTrend, LinesAndHistogramAgreeWithThePlainLoops) {
             EXPECT_EQ(pvt[size_t(x)], p[size_t(x)]) << x;
             EXPECT_EQ(ma[size_t(x)], a[size_t(x)]) << x;
             EXPECT_EQ(families::priceVolumeTrendSmoothed(*mf)[size_t(x)], s[size_t(x)]) << x;
-            if (x > 2) EXPECT_EQ(hist[size_t(x)], h[size_t(x)]) << x;
+            if (x > 2) {
+                EXPECT_EQ(hist[size_t(x)], h[size_t(x)]) << x;
+            }
         }
         // Below the span the histogram is the smoothed line itself; the marks come from day 28 on.
         EXPECT_EQ(hist[10], s[10]);
