@@ -135,8 +135,6 @@ QRect rectAt(const QStringList& fields, int at) {
 
 class WindowsUnderAWindowManager : public ::testing::TestWithParam<QSize> {};
 
-} // namespace
-
 TEST_P(WindowsUnderAWindowManager, EveryWindowOpensWholeWithItsTitleBar) {
     const QSize size = GetParam();
     VirtualDisplay display(size);
@@ -203,3 +201,5 @@ INSTANTIATE_TEST_SUITE_P(ScreenSizes, WindowsUnderAWindowManager,
                              return std::to_string(info.param.width()) + "x" +
                                     std::to_string(info.param.height());
                          });
+
+} // namespace

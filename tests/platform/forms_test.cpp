@@ -143,7 +143,9 @@ TEST_F(FormsMaking, AWindowUnloadedDuringItsWorkLivesUntilTheWorkHasReturned) {
             }();
             eventLoopPass();
             EXPECT_FALSE(window) << "the window outlives its work";
-            if (u.unload == kQueuedUnloads[0].unload) EXPECT_FALSE(neighbour);
+            if (u.unload == kQueuedUnloads[0].unload) {
+                EXPECT_FALSE(neighbour);
+            }
             Forms::destroyAll();
             EXPECT_FALSE(neighbour);
         }

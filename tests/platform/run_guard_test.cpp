@@ -144,7 +144,9 @@ TEST_F(RunGuardTest, AQuitDroppedDuringAnOperationIsAskedAgainWhenTheLastHasRetu
         bool stillRunningAfterQuit = false;
         QTimer::singleShot(0, [&] {
             ASSERT_TRUE(first->guard.begin());
-            if (c.twoWindows) ASSERT_TRUE(second->guard.begin());
+            if (c.twoWindows) {
+                ASSERT_TRUE(second->guard.begin());
+            }
             // Close All.
             Forms::unloadAll();
             platform::quitProgram();
