@@ -15,7 +15,11 @@ class QWidget;
 
 namespace platform {
 
+class WindowDeletion;
+
 class RunGuard : public QObject {
+    friend class WindowDeletion;
+
 public:
     // `window` is the window whose operation this guards: its close box and its unloading wait for
     // the operation while one runs.
@@ -67,6 +71,7 @@ private:
     QWidget* window_;
     bool running_ = false;
     bool stopRequested_ = false;
+    bool deleteAfterRun_ = false;
     std::vector<std::function<void()>> afterRun_;
 };
 
