@@ -1,10 +1,9 @@
 #pragma once
 // The on/off switches of the indicator families, as a run with "everything on" sets them (tests and
 // benchmarks). They are taken from what is declared, never from the variables' names:
-// - the switches the families' rows of the main control name (indicator and systems), and
-// - kFurtherFamilySwitches: the family switches of the settings that no row names (a channel's second
-//   and third calculation or a second chart part that the family's step reads itself, a systems
-//   switch that the family's systems do not test).
+// - the switches the families' rows of the main control name (indicator, systems and the further
+//   switches of the family's settings that its step reads itself or that nothing reads), and
+// - kRowlessFamilySwitches: the family switches of the settings that belong to no row.
 // Only switches of the indicator settings that belong to a family count: the chart overlays' rows
 // name switches of the chart settings, which are not family switches.
 #include "analysis/control/main_control.h"
@@ -18,8 +17,6 @@
 
 namespace mainframe {
 
-enum class SwitchPart : uint8_t { Indicator, Systems };
-
 struct FamilySwitch {
     const VariableInfo* variable = nullptr;
     SwitchPart part = SwitchPart::Indicator;
@@ -27,50 +24,16 @@ struct FamilySwitch {
     std::string_view member() const { return variable->member; }
 };
 
-// A family switch that no row names, with the part of the family it switches.
-struct FurtherFamilySwitch {
-    SettingSwitch member;
-    SwitchPart part;
-};
-
 // Set on with the rest so that an "everything on" run switches every family switch of the settings,
-// including those no run reads.
-inline constexpr FurtherFamilySwitch kFurtherFamilySwitches[] = {
-    // Calculations and chart parts the family's step or a chain step reads itself.
+// including those no run reads. A family switch of a row's family belongs in the row
+// (FamilyEntry::furtherSwitches); these belong to no row: a chain step around the families reads the
+// seasonal pattern's, and no step runs the up-down pattern detector or the static trading signal
+// indicator.
+inline constexpr FurtherSwitch kRowlessFamilySwitches[] = {
     {&MainframeVariables::SeasonalPatternChartIndicatorOnOff, SwitchPart::Indicator},
     {&MainframeVariables::UpDownPatternDetectorOnOff, SwitchPart::Indicator},
-    {&MainframeVariables::ChannelWeightedOnOff2, SwitchPart::Indicator},
-    {&MainframeVariables::ChannelWeightedOnOff3, SwitchPart::Indicator},
-    {&MainframeVariables::CalculateCH1, SwitchPart::Indicator},
-    {&MainframeVariables::CalculateCH2, SwitchPart::Indicator},
-    {&MainframeVariables::CalculateCH3, SwitchPart::Indicator},
-    {&MainframeVariables::DeltaWMAOnOff, SwitchPart::Indicator},
-    {&MainframeVariables::DeltaWMASpecialSmoothedOnOff, SwitchPart::Indicator},
-    {&MainframeVariables::KeltnerDifferencOscilatorOnOff, SwitchPart::Indicator},
-    {&MainframeVariables::LinearRegressionOscilatorByTovrinSmoothOnOff, SwitchPart::Indicator},
-    {&MainframeVariables::SpecialSmoothCalculationOnOff, SwitchPart::Indicator},
-    {&MainframeVariables::MFISpecialSmoothCalculationOnOff, SwitchPart::Indicator},
     {&MainframeVariables::CalculateStaticLongSignalMAWOnOff, SwitchPart::Indicator},
     {&MainframeVariables::CalculateStaticShortSignalMAWOnOff, SwitchPart::Indicator},
-    {&MainframeVariables::ChannelTVC2OnOff, SwitchPart::Indicator},
-    {&MainframeVariables::ChannelTVC3OnOff, SwitchPart::Indicator},
-    {&MainframeVariables::TBC2Calculate, SwitchPart::Indicator},
-    // Systems switches of the settings that the family's systems do not test (they run without it,
-    // or the run trades none of them), or that switch a second set of systems.
-    {&MainframeVariables::CCIStaticTradingSystemOnOff, SwitchPart::Systems},
-    {&MainframeVariables::HTSTSOnOff, SwitchPart::Systems},
-    {&MainframeVariables::KCStaticTradingSystemOnOff, SwitchPart::Systems},
-    {&MainframeVariables::MACDStaticTradingSystemOnOff, SwitchPart::Systems},
-    {&MainframeVariables::MFIStaticTradingSignalsOnOff, SwitchPart::Systems},
-    {&MainframeVariables::TODSWVStaticTradingSystemtOnOff, SwitchPart::Systems},
-    {&MainframeVariables::OTFDynamicTradingSys1OnOff, SwitchPart::Systems},
-    {&MainframeVariables::OBMStaticTradingSystemOnOff, SwitchPart::Systems},
-    {&MainframeVariables::PVTStaticTradingSignalsOnOff, SwitchPart::Systems},
-    {&MainframeVariables::STOFStaticTradingSignalsOnOff, SwitchPart::Systems},
-    {&MainframeVariables::VCStaticTradingSystemOnOff, SwitchPart::Systems},
-    {&MainframeVariables::VAPStaticTradingSystemOnOff, SwitchPart::Systems},
-    {&MainframeVariables::VPTStaticTradingSignalsOnOff, SwitchPart::Systems},
-    {&MainframeVariables::WRPStaticTradingSystemOnOff, SwitchPart::Systems},
 };
 
 namespace detail {
@@ -103,8 +66,10 @@ inline std::vector<FamilySwitch> collectFamilySwitches() {
         for (const FamilyEntry& row : table) {
             add(row.indicatorSwitch, SwitchPart::Indicator);
             add(row.systemsSwitch, SwitchPart::Systems);
+            for (const FurtherSwitch& s : row.furtherSwitches)
+                add(s.member, s.part);
         }
-    for (const FurtherFamilySwitch& s : kFurtherFamilySwitches)
+    for (const FurtherSwitch& s : kRowlessFamilySwitches)
         add(s.member, s.part);
     // In the order of the variables table.
     std::vector<FamilySwitch> out;

@@ -87,13 +87,24 @@ void expectSame(const Seen& a, const Seen& b, const std::string& what) {
     EXPECT_EQ(a.beeps, b.beeps);
 }
 
-// Every row of both tables: the chain's families and those built like them that it never runs.
-std::vector<const FamilyEntry*> everyFamily() {
-    std::vector<const FamilyEntry*> rows;
+// A row as a test takes it: with its two switches on, and the further switches of its family
+// (FamilyEntry::furtherSwitches) as the settings start (most of them off) or on too, so that what a
+// family runs only behind one of those is checked as well.
+struct RowCase {
+    const FamilyEntry* row;
+    bool furtherOn;
+};
+
+// Every row of both tables (the chain's families and those built like them that it never runs), and
+// again with its further switches on where it has any.
+std::vector<RowCase> everyFamily() {
+    std::vector<RowCase> cases;
     for (std::span<const FamilyEntry> table : {mainframe::familyEntries(), mainframe::unchainedFamilies()})
-        for (const FamilyEntry& row : table)
-            rows.push_back(&row);
-    return rows;
+        for (const FamilyEntry& row : table) {
+            cases.push_back({&row, false});
+            if (!row.furtherSwitches.empty()) cases.push_back({&row, true});
+        }
+    return cases;
 }
 
 std::string rowName(const FamilyEntry& row) {
@@ -144,9 +155,12 @@ protected:
             }
         *address = 1;
     }
-    static void switchOn(QuintaroAnalysis& a, const FamilyEntry& row) {
+    static void switchOn(QuintaroAnalysis& a, const FamilyEntry& row, bool furtherOn) {
         switchOn(a, row.indicatorSwitch);
         switchOn(a, row.systemsSwitch);
+        if (furtherOn)
+            for (const mainframe::FurtherSwitch& s : row.furtherSwitches)
+                switchOn(a, s.member);
     }
 
     // `days` bars of `shape` as the new file of `a`: the whole price history is replaced.
@@ -311,20 +325,21 @@ TEST_F(FamilyTableTest, GoForAllGivesEverySystemsRowPerFileInChainOrder) {
     }
 }
 
-// The tests that take each row on its own: one test per row, named by its entry.
-class EveryFamily : public FamilyTableTest, public ::testing::WithParamInterface<const FamilyEntry*> {
+// The tests that take each row on its own: one test per row, named by its entry, and one more with its
+// further switches on, named "..._FurtherSwitchesOn".
+class EveryFamily : public FamilyTableTest, public ::testing::WithParamInterface<RowCase> {
 protected:
-    const FamilyEntry& row() const { return *GetParam(); }
+    const FamilyEntry& row() const { return *GetParam().row; }
     std::unique_ptr<Object> object() {
         auto o = std::make_unique<Object>();
         prepare(**o);
-        switchOn(**o, row());
+        switchOn(**o, row(), GetParam().furtherOn);
         return o;
     }
 };
 
-std::string entryName(const ::testing::TestParamInfo<const FamilyEntry*>& info) {
-    return info.param->entry;
+std::string entryName(const ::testing::TestParamInfo<RowCase>& info) {
+    return std::string(info.param.row->entry) + (info.param.furtherOn ? "_FurtherSwitchesOn" : "");
 }
 
 // The chart step, then the systems (while their switch is on), each computing all it needs: no pass

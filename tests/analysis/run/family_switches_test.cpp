@@ -1,4 +1,4 @@
-// The family switches that the families' rows and the list of further switches declare: the
+// The family switches that the families' rows and the list of switches of no row declare: the
 // switches of every family's chart part, calculations and systems, and none of the drawing switches,
 // spans or switches of other settings groups.
 #include "analysis/control/family_switches.h"
@@ -105,24 +105,34 @@ TEST(FamilySwitches, EveryFamilyOfTheIndicatorSettingsHasOne) {
     EXPECT_EQ(switched.size(), families.size());
 }
 
-// A further switch outside the indicator settings' family switches would be dropped without a word,
-// and one that a row names too could be given a different part.
-TEST(FamilySwitches, EveryFurtherSwitchIsKeptWithItsPartAndNamedByNoRow) {
+// A further switch (a row's or one of no row) outside the indicator settings' family switches would be
+// dropped without a word, and one declared twice could be given a different part or be switched by the
+// wrong family's tests.
+TEST(FamilySwitches, EveryFurtherSwitchIsKeptWithItsPartAndDeclaredOnce) {
     const std::vector<FamilySwitch> switches = mainframe::familySwitches();
     auto variables = std::make_unique<mainframe::MainframeVariables>();
     const auto addressOf = [&](mainframe::SettingSwitch member) { return &((*variables).*member); };
-    for (const mainframe::FurtherFamilySwitch& further : mainframe::kFurtherFamilySwitches) {
-        const auto kept = std::find_if(switches.begin(), switches.end(), [&](const FamilySwitch& s) {
-            return mainframe::variableRef(*variables, s.variable->id).integer == addressOf(further.member);
+    std::vector<mainframe::FurtherSwitch> further(std::begin(mainframe::kRowlessFamilySwitches),
+                                                  std::end(mainframe::kRowlessFamilySwitches));
+    std::multiset<const int16_t*> declared;
+    for (std::span<const mainframe::FamilyEntry> table :
+         {mainframe::familyEntries(), mainframe::unchainedFamilies()})
+        for (const mainframe::FamilyEntry& row : table) {
+            for (mainframe::SettingSwitch named : {row.indicatorSwitch, row.systemsSwitch})
+                if (named) declared.insert(addressOf(named));
+            further.insert(further.end(), row.furtherSwitches.begin(), row.furtherSwitches.end());
+        }
+    for (const mainframe::FurtherSwitch& s : further)
+        declared.insert(addressOf(s.member));
+    ASSERT_GT(further.size(), std::size(mainframe::kRowlessFamilySwitches));
+
+    for (const mainframe::FurtherSwitch& s : further) {
+        const auto kept = std::find_if(switches.begin(), switches.end(), [&](const FamilySwitch& k) {
+            return mainframe::variableRef(*variables, k.variable->id).integer == addressOf(s.member);
         });
         ASSERT_NE(kept, switches.end());
-        EXPECT_EQ(kept->part, further.part) << kept->member();
-        for (std::span<const mainframe::FamilyEntry> table :
-             {mainframe::familyEntries(), mainframe::unchainedFamilies()})
-            for (const mainframe::FamilyEntry& row : table)
-                for (mainframe::SettingSwitch named : {row.indicatorSwitch, row.systemsSwitch})
-                    EXPECT_FALSE(named && addressOf(named) == addressOf(further.member))
-                        << row.entry << " names " << kept->member();
+        EXPECT_EQ(kept->part, s.part) << kept->member();
+        EXPECT_EQ(declared.count(addressOf(s.member)), 1u) << kept->member();
     }
 }
 

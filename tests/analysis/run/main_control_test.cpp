@@ -256,8 +256,9 @@ TEST(FamilyTable, EveryRowNamesItsFamilyAndOwnerAndRunsAStep) {
 }
 
 // A family row's switches are settings members: each must be a family switch of the settings table,
-// the indicator's among the indicator switches and the systems' among the systems switches. (The
-// chart overlays' rows carry switches of the chart settings.)
+// the indicator's among the indicator switches and the systems' among the systems switches, and its
+// further switches of its own family with their parts. (The chart overlays' rows carry switches of the
+// chart settings.)
 TEST(FamilyTable, RowSwitchesAreFamilySwitchesOfTheirPart) {
     auto variables = std::make_unique<MainframeVariables>();
     const std::vector<FamilySwitch> switches = familySwitches();
@@ -267,10 +268,26 @@ TEST(FamilyTable, RowSwitchesAreFamilySwitchesOfTheirPart) {
             if (variableRef(*variables, s.variable->id).integer == address) return &s;
         return nullptr;
     };
-    int systemsRows = 0;
+    int systemsRows = 0, furtherSwitches = 0;
     for (std::span<const FamilyEntry> table : {familyEntries(), unchainedFamilies()})
         for (const FamilyEntry& e : table) {
-            if (!std::string_view(e.owner).starts_with("families/")) continue;
+            if (!std::string_view(e.owner).starts_with("families/")) {
+                EXPECT_TRUE(e.furtherSwitches.empty()) << e.entry;
+                continue;
+            }
+            // A further switch is one of the family's own settings: of the settings family of the
+            // row's two switches, and neither of them.
+            const SettingSwitch own = e.indicatorSwitch ? e.indicatorSwitch : e.systemsSwitch;
+            for (const FurtherSwitch& f : e.furtherSwitches) {
+                const FamilySwitch* s = partOf(f.member);
+                ASSERT_NE(s, nullptr) << e.entry;
+                EXPECT_EQ(s->part, f.part) << e.entry << " " << s->member();
+                ASSERT_NE(own, nullptr) << e.entry;
+                EXPECT_EQ(s->family(), partOf(own)->family()) << e.entry << " " << s->member();
+                EXPECT_TRUE(f.member != e.indicatorSwitch && f.member != e.systemsSwitch)
+                    << e.entry << " " << s->member();
+                ++furtherSwitches;
+            }
             if (e.indicatorSwitch) {
                 const FamilySwitch* s = partOf(e.indicatorSwitch);
                 ASSERT_NE(s, nullptr) << e.entry;
@@ -285,6 +302,7 @@ TEST(FamilyTable, RowSwitchesAreFamilySwitchesOfTheirPart) {
             }
         }
     EXPECT_GT(systemsRows, 0);
+    EXPECT_GT(furtherSwitches, 0);
 }
 
 TEST(FamilyTable, FindsRowsOfBothTablesByEntryName) {

@@ -272,6 +272,13 @@ void CeMAWChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const 
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The second and third channel, which no step
+// reads.
+constexpr mainframe::FurtherSwitch ceMAWChannel1FurtherSwitches[] = {
+    {&mainframe::MainframeVariables::ChannelWeightedOnOff2, mainframe::SwitchPart::Indicator},
+    {&mainframe::MainframeVariables::ChannelWeightedOnOff3, mainframe::SwitchPart::Indicator},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry ceMAWChannel1Row{
     "CeMAWChannel1MainControl",
@@ -280,6 +287,7 @@ extern constinit const mainframe::FamilyEntry ceMAWChannel1Row{
     &families::CeMAWChannel1ChartIndicator,
     &mainframe::MainframeVariables::CeMAWChannel1ChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::ceMAWTradingSystems>,
-    &mainframe::MainframeVariables::CeMAWChannelStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::CeMAWChannelStaticTradingSystemOnOff,
+    ceMAWChannel1FurtherSwitches};
 
 } // namespace families

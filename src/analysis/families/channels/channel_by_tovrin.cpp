@@ -346,6 +346,14 @@ void ChannelByTovrinSTSLong(QuintaroAnalysis& mf, const QString& SystemName, con
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The three channel calculations, which no step
+// reads.
+constexpr mainframe::FurtherSwitch channelByTovrinFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::CalculateCH1, mainframe::SwitchPart::Indicator},
+    {&mainframe::MainframeVariables::CalculateCH2, mainframe::SwitchPart::Indicator},
+    {&mainframe::MainframeVariables::CalculateCH3, mainframe::SwitchPart::Indicator},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry channelByTovrinRow{
     "ChannelByTovrinMainControl",
@@ -354,6 +362,7 @@ extern constinit const mainframe::FamilyEntry channelByTovrinRow{
     &families::ChannelByTovrinChartIndicator,
     &mainframe::MainframeVariables::ChannelAnalyseByTovrinChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    channelByTovrinFurtherSwitches};
 
 } // namespace families

@@ -131,6 +131,13 @@ void KeltnerChannelsSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The difference oscillator, which the chart
+// step reads itself, and its systems switch, which nothing reads: the run trades none of its systems.
+constexpr mainframe::FurtherSwitch keltnerChannelsFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::KeltnerDifferencOscilatorOnOff, mainframe::SwitchPart::Indicator},
+    {&mainframe::MainframeVariables::KCStaticTradingSystemOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry keltnerChannelsRow{
     "KeltnerChannelsMainControl",
@@ -139,6 +146,7 @@ extern constinit const mainframe::FamilyEntry keltnerChannelsRow{
     &families::KeltnerChannelsChartIndicator,
     &mainframe::MainframeVariables::KeltnerChannelOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    keltnerChannelsFurtherSwitches};
 
 } // namespace families

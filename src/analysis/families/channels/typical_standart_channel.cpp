@@ -236,6 +236,13 @@ void ChannelTVCSTSLong(QuintaroAnalysis& mf, const QString& SystemName, const TS
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The second and third channel, which no step
+// reads.
+constexpr mainframe::FurtherSwitch typicalStandartChannelFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::ChannelTVC2OnOff, mainframe::SwitchPart::Indicator},
+    {&mainframe::MainframeVariables::ChannelTVC3OnOff, mainframe::SwitchPart::Indicator},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry typicalStandartChannelRow{
     "TypicalStandartChannelMainControl",
@@ -244,6 +251,7 @@ extern constinit const mainframe::FamilyEntry typicalStandartChannelRow{
     &families::TypicalStandartChannelChartIndicator,
     &mainframe::MainframeVariables::ChannelTVC1OnOff,
     &evaluation::runDispatchedTable<families::tscTradingSystems>,
-    &mainframe::MainframeVariables::ChannelTVCStaticTradingSystemtOnOff};
+    &mainframe::MainframeVariables::ChannelTVCStaticTradingSystemtOnOff,
+    typicalStandartChannelFurtherSwitches};
 
 } // namespace families

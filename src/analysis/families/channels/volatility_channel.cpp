@@ -249,6 +249,11 @@ void VolatilityChannelSTSLong(QuintaroAnalysis& mf, const QString& SystemName,
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The second channel, which no step reads.
+constexpr mainframe::FurtherSwitch volatilityChannelFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::TBC2Calculate, mainframe::SwitchPart::Indicator},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry volatilityChannelRow{
     "VolatilityChannelMainControl",
@@ -257,6 +262,7 @@ extern constinit const mainframe::FamilyEntry volatilityChannelRow{
     &families::VolatilityChannelChartIndicator,
     &mainframe::MainframeVariables::TBC1Calculate,
     &evaluation::runDispatchedTable<families::volatilityTradingSystems>,
-    &mainframe::MainframeVariables::TBCSTSOnOff};
+    &mainframe::MainframeVariables::TBCSTSOnOff,
+    volatilityChannelFurtherSwitches};
 
 } // namespace families

@@ -4,6 +4,7 @@
 // chain order and the main control collects them (mainframe::familyEntries()).
 #include "analysis/run/mainframe_variables.h"
 #include <cstdint>
+#include <span>
 
 class QuintaroAnalysis;
 
@@ -12,6 +13,16 @@ namespace mainframe {
 using FamilyEntryFunction = void (*)(QuintaroAnalysis&);
 // A whole-number member of the settings that switches a part of a family on (not 0) or off.
 using SettingSwitch = int16_t MainframeVariables::*;
+
+enum class SwitchPart : uint8_t { Indicator, Systems };
+
+// A switch of the family's settings that its two switches below do not cover (a second or third
+// calculation or chart part that its step reads itself, a systems switch that its systems do not
+// test), with the part of the family it switches.
+struct FurtherSwitch {
+    SettingSwitch member;
+    SwitchPart part;
+};
 
 struct FamilyEntry {
     const char* entry;  // the entry's name ("MovingAverageSimpleMainControl")
@@ -25,6 +36,9 @@ struct FamilyEntry {
     // trades none of them.
     FamilyEntryFunction systems;
     SettingSwitch systemsSwitch; // the systems run only while it is not 0; nullptr: always
+    // Switched on with the two above wherever a test or benchmark switches the family on, so that
+    // what runs only behind one of them is run too.
+    std::span<const FurtherSwitch> furtherSwitches = {};
 };
 
 // One pass of a family: its chart step, then its systems.

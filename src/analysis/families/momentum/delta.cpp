@@ -158,6 +158,13 @@ void DeltaZeroCrossingSystem(QuintaroAnalysis& mf, const QString& SystemName,
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The weighted line and its special smoothing,
+// which the chart step reads itself.
+constexpr mainframe::FurtherSwitch deltaFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::DeltaWMAOnOff, mainframe::SwitchPart::Indicator},
+    {&mainframe::MainframeVariables::DeltaWMASpecialSmoothedOnOff, mainframe::SwitchPart::Indicator},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry deltaRow{
     "DeltaMainControl",
@@ -166,6 +173,7 @@ extern constinit const mainframe::FamilyEntry deltaRow{
     &families::DeltaChartIndicator,
     &mainframe::MainframeVariables::DeltaOnOff,
     &evaluation::runDispatchedTable<families::deltaTradingSystems>,
-    &mainframe::MainframeVariables::DeltaSTSOnOff};
+    &mainframe::MainframeVariables::DeltaSTSOnOff,
+    deltaFurtherSwitches};
 
 } // namespace families

@@ -136,6 +136,12 @@ void ValueChartSystem(QuintaroAnalysis& mf, const QString& SystemName, const Val
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch valueChartFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::VCStaticTradingSystemOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry valueChartRow{
     "ValueChartMainControl",
@@ -144,6 +150,7 @@ extern constinit const mainframe::FamilyEntry valueChartRow{
     &families::ValueChartChartIndicator,
     &mainframe::MainframeVariables::ValueChartChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    valueChartFurtherSwitches};
 
 } // namespace families

@@ -272,6 +272,12 @@ void CCISTSShort1(QuintaroAnalysis& mf) {
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch commodityChannelIndexFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::CCIStaticTradingSystemOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry commodityChannelIndexRow{
     "CommodityChannelIndexMainControl",
@@ -280,6 +286,7 @@ extern constinit const mainframe::FamilyEntry commodityChannelIndexRow{
     &families::CommodityChannelIndexChartIndicator,
     &mainframe::MainframeVariables::CommodityChannelIndexChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    commodityChannelIndexFurtherSwitches};
 
 } // namespace families

@@ -222,6 +222,12 @@ const std::span<const LSSOTradingSystem> longSellShortOscillatorTradingSystems =
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The special smoothing, which the chart step
+// reads itself.
+constexpr mainframe::FurtherSwitch longSellShortOscilatorFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::SpecialSmoothCalculationOnOff, mainframe::SwitchPart::Indicator},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry longSellShortOscilatorRow{
     "LongSellShortOscilatorMainControl",
@@ -230,6 +236,7 @@ extern constinit const mainframe::FamilyEntry longSellShortOscilatorRow{
     &families::LongSellShortOscilatorChartIndicator,
     &mainframe::MainframeVariables::LongSellShortOscilatorOnOff,
     &evaluation::runDispatchedTable<families::longSellShortOscillatorTradingSystems>,
-    &mainframe::MainframeVariables::LSSOStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::LSSOStaticTradingSystemOnOff,
+    longSellShortOscilatorFurtherSwitches};
 
 } // namespace families

@@ -313,6 +313,13 @@ void SingleModelFilterCalculation(QuintaroAnalysis& mf, const QString& ModelName
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The special smoothing, which the chart step
+// reads itself, and its systems switch, which nothing reads: the run trades none of its systems.
+constexpr mainframe::FurtherSwitch moneyFlowIndexFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::MFISpecialSmoothCalculationOnOff, mainframe::SwitchPart::Indicator},
+    {&mainframe::MainframeVariables::MFIStaticTradingSignalsOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry moneyFlowIndexRow{
     "MoneyFlowIndexMainControl",
@@ -321,6 +328,7 @@ extern constinit const mainframe::FamilyEntry moneyFlowIndexRow{
     &families::MoneyFlowIndexChartIndicator,
     &mainframe::MainframeVariables::MoneyFlowIndexChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    moneyFlowIndexFurtherSwitches};
 
 } // namespace families

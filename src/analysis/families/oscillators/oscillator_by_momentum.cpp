@@ -315,6 +315,12 @@ const std::span<const OBMTradingSystem> oscillatorByMomentumTradingSystems = kOB
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch oscillatorByMomentumFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::OBMStaticTradingSystemOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry oscillatorByMomentumRow{
     "OscillatorByMomentumMainControl",
@@ -323,6 +329,7 @@ extern constinit const mainframe::FamilyEntry oscillatorByMomentumRow{
     &families::OscillatorByMomentumChartIndicator,
     &mainframe::MainframeVariables::OscillatorByMomentumChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    oscillatorByMomentumFurtherSwitches};
 
 } // namespace families

@@ -281,6 +281,12 @@ const std::span<const STOFTradingSystem> stochaisticTradingSystems = kSTOFSystem
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch stochaisticFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::STOFStaticTradingSignalsOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry stochaisticRow{
     "StochaisticMainControl",
@@ -289,6 +295,7 @@ extern constinit const mainframe::FamilyEntry stochaisticRow{
     &families::StochaisticChartIndicator,
     &mainframe::MainframeVariables::StochaistikChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    stochaisticFurtherSwitches};
 
 } // namespace families

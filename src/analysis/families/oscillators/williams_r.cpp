@@ -126,6 +126,12 @@ const std::span<const WRTradingSystem> williamsRTradingSystems = kWRSystems;
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch williamsRFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::WRPStaticTradingSystemOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry williamsRRow{
     "WilliamsRMainControl",
@@ -134,6 +140,7 @@ extern constinit const mainframe::FamilyEntry williamsRRow{
     &families::WilliamsRChartIndicator,
     &mainframe::MainframeVariables::WilliamsRChartIndiactorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    williamsRFurtherSwitches};
 
 } // namespace families

@@ -181,6 +181,12 @@ std::span<const double> exponentialRegressionSlope(QuintaroAnalysis& mf) {
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch hilbertTransformFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::HTSTSOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry hilbertTransformRow{
     "HilbertTransformMainControl",
@@ -189,6 +195,7 @@ extern constinit const mainframe::FamilyEntry hilbertTransformRow{
     &families::HilbertTransformChartPart,
     &mainframe::MainframeVariables::HilbertTransformChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    hilbertTransformFurtherSwitches};
 
 } // namespace families

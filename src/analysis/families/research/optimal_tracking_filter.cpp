@@ -351,6 +351,12 @@ std::span<const OTFDynamicMark> otfDynamicSignalMarks(QuintaroAnalysis& mf) {
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The dynamic system test's switch, read only by
+// its hook, which nothing runs.
+constexpr mainframe::FurtherSwitch optimalTrackingFilterFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::OTFDynamicTradingSys1OnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry optimalTrackingFilterRow{
     "OptimalTrackingFilterMainControl",
@@ -359,6 +365,7 @@ extern constinit const mainframe::FamilyEntry optimalTrackingFilterRow{
     &families::OptimalTrackingFilterChart,
     &mainframe::MainframeVariables::OptimalTrackingFilterChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::otfTradingSystems>,
-    &mainframe::MainframeVariables::OTFStaticTradingSystemOnOff};
+    &mainframe::MainframeVariables::OTFStaticTradingSystemOnOff,
+    optimalTrackingFilterFurtherSwitches};
 
 } // namespace families

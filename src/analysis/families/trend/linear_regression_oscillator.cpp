@@ -272,6 +272,13 @@ std::span<const double> RollingRegressionStudy(QuintaroAnalysis& mf) {
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. The smoothing, which the chart step reads
+// itself.
+constexpr mainframe::FurtherSwitch linearRegressionOscilatorFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::LinearRegressionOscilatorByTovrinSmoothOnOff,
+     mainframe::SwitchPart::Indicator},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry linearRegressionOscilatorRow{
     "LinearRegressionOscilatorMainControl",
@@ -280,6 +287,7 @@ extern constinit const mainframe::FamilyEntry linearRegressionOscilatorRow{
     &families::LinearRegressionOscilatorChartIndicatorMainControl,
     &mainframe::MainframeVariables::LinearRegressionOscilatorByTovrinChartIndicatorOnOff,
     &evaluation::runDispatchedTable<families::lrvTradingSystems>,
-    &mainframe::MainframeVariables::LinearRegressionOscilatorByTovrinSTSOnOff};
+    &mainframe::MainframeVariables::LinearRegressionOscilatorByTovrinSTSOnOff,
+    linearRegressionOscilatorFurtherSwitches};
 
 } // namespace families

@@ -222,6 +222,12 @@ void MACDLong1TriggerBMACD(QuintaroAnalysis& mf, const QString& SystemName, cons
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch macdFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::MACDStaticTradingSystemOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry macdRow{"MACDMainControl",
                                                       "MACD family",
@@ -229,6 +235,7 @@ extern constinit const mainframe::FamilyEntry macdRow{"MACDMainControl",
                                                       &families::MACDChartIndicatorMainControl,
                                                       &mainframe::MainframeVariables::MACDChartIndicatorOnOff,
                                                       nullptr,
-                                                      nullptr};
+                                                      nullptr,
+                                                      macdFurtherSwitches};
 
 } // namespace families

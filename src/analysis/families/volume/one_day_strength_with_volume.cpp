@@ -124,6 +124,12 @@ void TODSWVBestLevelSystem(QuintaroAnalysis& mf, const QString& SystemName, cons
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch oneDayStrenghWithVolumeFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::TODSWVStaticTradingSystemtOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry oneDayStrenghWithVolumeRow{
     "OneDayStrenghWithVolumeMainControl",
@@ -132,6 +138,7 @@ extern constinit const mainframe::FamilyEntry oneDayStrenghWithVolumeRow{
     &families::OneDayStrenghWithVolumeChartIndicator,
     &mainframe::MainframeVariables::TovrinscherOneDayStrenghWithVolumeChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    oneDayStrenghWithVolumeFurtherSwitches};
 
 } // namespace families

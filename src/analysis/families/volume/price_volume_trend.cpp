@@ -136,6 +136,12 @@ void PVTLongFilterSystem(QuintaroAnalysis& mf, const QString& SystemName, const 
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch priceVolumeTrendFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::PVTStaticTradingSignalsOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry priceVolumeTrendRow{
     "PriceVolumeTrendMainControl",
@@ -144,6 +150,7 @@ extern constinit const mainframe::FamilyEntry priceVolumeTrendRow{
     &families::PriceVolumeTrendChartIndicator,
     &mainframe::MainframeVariables::PriceVolumeTrendChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    priceVolumeTrendFurtherSwitches};
 
 } // namespace families

@@ -137,6 +137,12 @@ void VAccPLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VAcc
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch volumeAccumulationPercentFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::VAPStaticTradingSystemOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry volumeAccumulationPercentRow{
     "VolumeAccumulationPercentMainControl",
@@ -145,6 +151,7 @@ extern constinit const mainframe::FamilyEntry volumeAccumulationPercentRow{
     &families::VolumeAccumulationPercentChartIndicator,
     &mainframe::MainframeVariables::VolumeAccumulationPercentChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    volumeAccumulationPercentFurtherSwitches};
 
 } // namespace families

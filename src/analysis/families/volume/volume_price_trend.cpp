@@ -107,6 +107,12 @@ void VPTLongSystem(QuintaroAnalysis& mf, const QString& SystemName, const VPTSys
 
 namespace families {
 
+// Switches of the family's settings besides the row's own two. Its systems switch, which nothing reads: the
+// run trades none of its systems.
+constexpr mainframe::FurtherSwitch volumePriceTrendFurtherSwitches[] = {
+    {&mainframe::MainframeVariables::VPTStaticTradingSignalsOnOff, mainframe::SwitchPart::Systems},
+};
+
 // A row of the main control chain, named in families/family_list.def.
 extern constinit const mainframe::FamilyEntry volumePriceTrendRow{
     "VolumePriceTrendMainControl",
@@ -115,6 +121,7 @@ extern constinit const mainframe::FamilyEntry volumePriceTrendRow{
     &families::VolumePriceTrendChartIndicator,
     &mainframe::MainframeVariables::VolumePriceTrendChartIndicatorOnOff,
     nullptr,
-    nullptr};
+    nullptr,
+    volumePriceTrendFurtherSwitches};
 
 } // namespace families
