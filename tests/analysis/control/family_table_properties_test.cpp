@@ -29,6 +29,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ struct RowCase {
     const FamilyEntry* row;
     bool furtherOn;
 };
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.row->entry << (c.furtherOn ? " with its further switches on" : "");
+}
 
 // Every row of both tables (the chain's families and those built like them that it never runs), and
 // again with its further switches on where it has any.
