@@ -243,24 +243,33 @@ void TradingGame::runNext() {
     // The game plays its own file, whatever the ticker box was given meanwhile.
     if (!gameFile_.isEmpty()) mainframe::setRunFile(mf_, gameFile_);
     mainframe::MainControl(mf_);
-    if (stopRunDue_) return stopRun();
-    if (phase_ == Phase::Running) {
-        // The run ended before its game stage: the game's day was left out, and no later run may
-        // play the game on another day. The game stays at the last day it showed, whose orders
-        // are still to be carried out.
+    // A run whose game stage did not play the day (left out, the game switched off, Stop clicked
+    // before the stage) leaves the game at the last day it showed: the orders given then are still
+    // to be carried out at the next day's open, and a game switched on again goes on from there.
+    const bool dayNotPlayed = phase_ == Phase::Running;
+    if (stopRunDue_) {
+        if (dayNotPlayed) backToShownDay();
+        return stopRun();
+    }
+    if (dayNotPlayed) {
+        // The game's day was left out: no later run may play the game on another day.
         if (mf_.GameOnOff != 0) {
             const QString why = leftOutText(mainframe::lastRun(mf_));
-            if (shownDay_ != 0) {
-                mf_.game.GameBufferPeriode = shownPeriode_;
-                gameDay_ = shownDay_;
-            }
+            backToShownDay();
             return endGame(why);
         }
         // The stage found the game switched off: the chain ends.
+        backToShownDay();
         finish();
         giveBackEndChartDate();
     }
     showNote();
+}
+
+void TradingGame::backToShownDay() {
+    if (shownDay_ == 0) return;
+    mf_.game.GameBufferPeriode = shownPeriode_;
+    gameDay_ = shownDay_;
 }
 
 QString TradingGame::leftOutText(const mainframe::LastRun& run) const {

@@ -113,6 +113,8 @@ private:
     bool initialise();
     // No position and no order: a new game, or a game that Reset ended.
     void flatten();
+    // The game's day and its index go back to the last day the game showed (none before its first).
+    void backToShownDay();
     // The note of a game's day whose run ended before the game's step.
     QString leftOutText(const mainframe::LastRun& run) const;
     void openPosition(bool longSide);

@@ -7,10 +7,12 @@
 #include "analysis/settings/frm_zz_trading_game.h"
 #include "analysis/settings/settings_windows.h"
 #include "analysis/window/quick_view_list.h"
+#include "event_loop_runs.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include "weekday_price_file.h"
 #include "window_fixture.h"
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +20,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTest>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -46,6 +51,7 @@ protected:
 
     static vb::DateSerial day(int n) { return nthWeekday(kMonday, n); }
     static QString dayText(int n) { return vb::formatDate(day(n), "yyyy/mm/dd"); }
+    static double openOf(int n) { return 100.0 + n; }
 
     // Ten weekdays from kMonday: day n opens at 100 + n and closes at 101 + n, but for the days
     // given an open of 0.
@@ -54,7 +60,7 @@ protected:
                      weekdayPriceFile(symbol, weekdaysFrom(kMonday, kDays), [zeroOpens](int d) {
                          const bool zero =
                              std::find(zeroOpens.begin(), zeroOpens.end(), d) != zeroOpens.end();
-                         return PriceBar{zero ? 0.0 : 100.0 + d, 105.0 + d, 95.0 + d, 101.0 + d, 1000};
+                         return PriceBar{zero ? 0.0 : openOf(d), 105.0 + d, 95.0 + d, 101.0 + d, 1000};
                      }));
     }
 
@@ -486,6 +492,126 @@ TEST_F(GameTab, ResetShowsTheGameFlat) {
     EXPECT_EQ(mf.game.GamePositionSize, 0);
     EXPECT_EQ(mf.game.GameEntryLevelPrice, 0);
     EXPECT_EQ(buttons(), (std::vector<bool>{true, false, false, false, false, false, false}));
+}
+
+// A click where the user clicks a check box: on its box, wherever the style places it.
+void clickCheckBox(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    QTest::mouseClick(box, Qt::LeftButton, {},
+                      box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+}
+
+// A game paused and switched on again without Reset, played with real clicks; the game's own timer
+// moves it on, and the test waits until it waits for the trader again.
+class PausedGame : public GameTab {
+protected:
+    // The settings window puts its ticker into the ticker box.
+    PausedGame() { mf.GameTickerToPlay = "SYM"; }
+
+    void waitForTheTrader() {
+        ASSERT_TRUE(pumpUntil([this] { return g.waiting() && mf.game.GameNextPeriodeRequest == 0; }));
+    }
+    void clickAndWait(QPushButton* button) {
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        waitForTheTrader();
+    }
+    QCheckBox* gameOnOffBox() {
+        mf.mTradingGame->trigger();
+        return Forms::get<frmZZTradingGame>().findChild<QCheckBox*>("chkGameOnOff");
+    }
+    // "Game On Off" cleared in the settings window while the game waits: the wait ends, the next
+    // day's run goes without the game, and the game is over.
+    void clearGameOnOff() {
+        QCheckBox* box = gameOnOffBox();
+        ASSERT_TRUE(box->isChecked());
+        clickCheckBox(box);
+        ASSERT_EQ(mf.GameOnOff, 0);
+        ASSERT_TRUE(pumpUntil([this] { return !g.active(); }));
+    }
+    // Stop clicked while the next day's run is in progress, before that run reached the game.
+    void stopDuringTheNextDaysRun() {
+        if (mf.game.GameNextPeriodeRequest != -1) QTest::mouseClick(mf.cmdGameNext, Qt::LeftButton);
+        const ActAtPump stop([this] { return g.active() && !g.waiting() && mf.runDepth > 1; },
+                             [this] { QTest::mouseClick(mf.cmdGameStop, Qt::LeftButton); });
+        ASSERT_TRUE(pumpUntil([this] { return !g.active(); }));
+        ASSERT_TRUE(stop.done());
+    }
+    // "Game On Off" ticked in the settings window, the window closed, then GO ... for one.
+    void switchOnAndGo() {
+        QCheckBox* box = gameOnOffBox();
+        ASSERT_FALSE(box->isChecked());
+        clickCheckBox(box);
+        ASSERT_EQ(mf.GameOnOff, 1);
+        QTest::mouseClick(Forms::get<frmZZTradingGame>().findChild<QPushButton*>("cmdSettingsOKGame"),
+                          Qt::LeftButton);
+        QTest::mouseClick(mf.cmdGoForOne, Qt::LeftButton);
+        waitForTheTrader();
+    }
+    // Paused and switched on again: the game shows its last day again.
+    void pauseAndGoOn(const std::function<void()>& pause, int lastShown) {
+        ASSERT_NO_FATAL_FAILURE(pause());
+        ASSERT_NO_FATAL_FAILURE(switchOnAndGo());
+        ASSERT_EQ(mf.PeriodenCounter, lastShown);
+    }
+
+    // Open Long on day 2, a pause, Close Position on day 4, a pause, and a pause between them
+    // without an order: each order is carried out at the open of the day after the one shown when
+    // it was given, and the position counts each of its days once.
+    void playWithPauses(const std::function<void()>& pause) {
+        ASSERT_NO_FATAL_FAILURE(clickAndWait(mf.cmdGameStart));
+        ASSERT_EQ(mf.PeriodenCounter, 2);
+
+        QTest::mouseClick(mf.cmdGameGoLong, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(pauseAndGoOn(pause, 2));
+        EXPECT_EQ(mf.game.GameCurrentPosition, "No Position");
+        EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, true, true, false}));
+        ASSERT_NO_FATAL_FAILURE(clickAndWait(mf.cmdGameNext));
+        ASSERT_EQ(mf.PeriodenCounter, 3); // bought at day 3's open
+        const double size = vb::roundHalfEven(mf.GameStartCapital / openOf(3)) - 1;
+        const double entry = openOf(3) / 100 * (100 + mf.GameNegativeOpenPositionSlippageInProcent);
+        EXPECT_EQ(mf.game.GameCurrentPosition, "Open Long Position");
+        EXPECT_EQ(mf.game.GamePositionSize, size);
+        EXPECT_DOUBLE_EQ(mf.game.GameEntryLevelPrice, entry);
+        EXPECT_EQ(mf.game.GamePositionPeriodeCounter, 1);
+
+        ASSERT_NO_FATAL_FAILURE(pauseAndGoOn(pause, 3));
+        EXPECT_EQ(mf.game.GamePositionPeriodeCounter, 1);
+        ASSERT_NO_FATAL_FAILURE(clickAndWait(mf.cmdGameNext));
+        ASSERT_EQ(mf.PeriodenCounter, 4);
+        EXPECT_EQ(mf.game.GamePositionPeriodeCounter, 2);
+
+        QTest::mouseClick(mf.cmdGameClosePosition, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(pauseAndGoOn(pause, 4));
+        EXPECT_EQ(mf.game.GameCurrentPosition, "Open Long Position");
+        EXPECT_EQ(mf.game.GamePositionPeriodeCounter, 2);
+        EXPECT_FALSE(mf.cmdGameClosePosition->isEnabled()); // the close still waits
+        ASSERT_NO_FATAL_FAILURE(clickAndWait(mf.cmdGameNext));
+        ASSERT_EQ(mf.PeriodenCounter, 5); // sold at day 5's open
+        const double exit = openOf(5) / 100 * (100 - mf.GameNegativeClosePositionSlippageInProcent) * size;
+        const double commissions =
+            mf.GameTradeComissionInPointsToOpenPosition + mf.GameTradeComissionInPointsToClosePosition;
+        const double capital = mf.GameStartCapital + (exit - entry * size - commissions);
+        EXPECT_EQ(mf.game.GameCurrentPosition, "No Position");
+        EXPECT_EQ(mf.game.GamePositionPeriodeCounter, 0);
+        EXPECT_DOUBLE_EQ(mf.game.GameTradingCapital, capital);
+        const double performance = (capital - mf.GameStartCapital) / (mf.GameStartCapital / 100);
+        EXPECT_TRUE(mf.lblGameEquityPoints->text().startsWith(
+            "Game Trading Capital : " + vb::str(vb::roundHalfEven(capital, 2)) +
+            "\r\nGame Performance : " + vb::str(vb::roundHalfEven(performance, 2)) + "%\r\n"))
+            << mf.lblGameEquityPoints->text().toStdString();
+        QTest::mouseClick(mf.cmdGameStop, Qt::LeftButton);
+        EXPECT_FALSE(g.active());
+    }
+};
+
+TEST_F(PausedGame, GameOnOffClearedAndTickedAgainFillsAnOrderAtTheNextShownDaysOpen) {
+    playWithPauses([this] { clearGameOnOff(); });
+}
+
+TEST_F(PausedGame, StopDuringADaysRunFillsAnOrderAtTheNextShownDaysOpen) {
+    playWithPauses([this] { stopDuringTheNextDaysRun(); });
 }
 
 } // namespace
