@@ -945,6 +945,15 @@ bool Protection::mayHoldTrash(int fd) const {
     return liesIn(fd, nullptr).isEmpty();
 }
 
+platform::TrashHold Protection::trashHold(int fd, QString& why) const {
+    const QString refusal = liesIn(fd, nullptr);
+    if (refusal.isEmpty()) return platform::TrashHold::Allowed;
+    if (refusal == kProgramText || refusal == kPriceText) return platform::TrashHold::Refused;
+    // A place that could not be read says nothing of a trash there.
+    why = refusal;
+    return platform::TrashHold::Unchecked;
+}
+
 // ---- checks ----
 
 QString checkFolder(const QString& folder, Folder& opened) {
@@ -1137,7 +1146,8 @@ std::optional<Entry> entryInside(const Folder& folder, const QString& relative, 
     return entryInside(walk, relative, wayRefused);
 }
 
-Removal removeInside(Walk& walk, const QString& relative, const Trash& trash, Takes takes) {
+Removal removeInside(Walk& walk, const QString& relative, const Trash& trash, Takes takes, QString* why) {
+    if (why) why->clear();
     QString dirs, name;
     if (!splitRelative(relative, dirs, name) || !walk.enter(dirs)) return Removal::Refused;
     const int dir = walk.descriptor();
@@ -1158,11 +1168,18 @@ Removal removeInside(Walk& walk, const QString& relative, const Trash& trash, Ta
         if (!kept) kept = std::make_shared<const Protection>();
         const Identity id = identityOf(entry->own);
         // No trash is made or used inside a kept folder.
-        platform::TrashEntry moved{dir, encoded, id.device, id.inode, path, {}};
-        moved.mayHoldTrash = [kept](int folder) { return kept->mayHoldTrash(folder); };
+        QString unchecked;
+        platform::TrashEntry moved{dir, encoded, id.device, id.inode, path, {}, &unchecked};
+        moved.mayHoldTrash = [kept](int folder, QString& reason) { return kept->trashHold(folder, reason); };
         switch (trash(moved)) {
         case platform::TrashResult::Moved:
             return Removal::Trashed;
+        case platform::TrashResult::Unchecked:
+            // Not knowing whether there is a trash is no answer that there is none: the entry stays.
+            if (why)
+                *why = QStringLiteral("The Desktop's Trash For It ") +
+                       (unchecked.isEmpty() ? QStringLiteral("Cannot Be Checked") : unchecked);
+            return Removal::Refused;
         case platform::TrashResult::Changed:
             return Removal::Refused;
         case platform::TrashResult::Failed:
@@ -1178,9 +1195,10 @@ Removal removeInside(Walk& walk, const QString& relative, const Trash& trash, Ta
     return ::unlinkat(dir, encoded.constData(), 0) == 0 ? Removal::Removed : Removal::Failed;
 }
 
-Removal removeInside(const Folder& folder, const QString& relative, const Trash& trash, Takes takes) {
+Removal removeInside(const Folder& folder, const QString& relative, const Trash& trash, Takes takes,
+                     QString* why) {
     Walk walk(folder);
-    return removeInside(walk, relative, trash, takes);
+    return removeInside(walk, relative, trash, takes, why);
 }
 
 namespace testing {

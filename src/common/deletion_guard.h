@@ -145,6 +145,9 @@ public:
     // False when a trash may not be made or used in the open folder: it lies in the program
     // folder or a price-data folder, or that cannot be checked.
     bool mayHoldTrash(int fd) const;
+    // The same, telling the two apart: Refused when it lies in such a folder, Unchecked (with the
+    // reason in `why`) when that cannot be checked now.
+    platform::TrashHold trashHold(int fd, QString& why) const;
 
 private:
     enum class Kind { Home, Program, Price };
@@ -212,9 +215,11 @@ using Trash = std::function<platform::TrashResult(const platform::TrashEntry&)>;
 // again as it is at that moment (Protection::standing); the entry must be no folder, and a link is
 // removed itself, never what it names; otherwise nothing is removed (Refused). `trash` moves the entry to the
 // desktop's trash from the folder opened on the way; when it has no trash there the entry is unlinked from
-// that folder. Missing: no entry of that name. Failed: the entry could not be removed.
+// that folder. When whether it has one could not be checked, the entry stays (Refused) and `why`, when
+// given, gets the reason as a whole phrase ("The Desktop's Trash For It Cannot Be Checked, ..."); it is
+// empty after every other removal. Missing: no entry of that name. Failed: the entry could not be removed.
 Removal removeInside(const Folder& folder, const QString& relative, const Trash& trash,
-                     Takes takes = Takes::AnyButFolder);
+                     Takes takes = Takes::AnyButFolder, QString* why = nullptr);
 // The entry as removeInside would reach it; nothing when it is missing or the way to it from the
 // open folder is refused (then `wayRefused` is set).
 std::optional<Entry> entryInside(const Folder& folder, const QString& relative, bool* wayRefused = nullptr);
@@ -261,7 +266,7 @@ private:
 
 std::optional<Entry> entryInside(Walk& walk, const QString& relative, bool* wayRefused = nullptr);
 Removal removeInside(Walk& walk, const QString& relative, const Trash& trash,
-                     Takes takes = Takes::AnyButFolder);
+                     Takes takes = Takes::AnyButFolder, QString* why = nullptr);
 
 // The disk's mount table as this process sees it; empty when it cannot be read.
 std::vector<Mount> readMountTable();

@@ -77,17 +77,45 @@ int topOfDisk(int folder, dev_t device) {
     return ::dup(current.get());
 }
 
+const QString kDataFolderText = QStringLiteral("Cannot Be Checked, The User's Data Folder Cannot Be Read");
+const QString kTopText = QStringLiteral("Cannot Be Checked, The Top Of Its Disk Cannot Be Reached");
+
+// Why a trash could not be chosen; set only when the choice could not be made, which is no
+// answer that there is none.
+struct FailedCheck {
+    bool is = false;
+    QString why;
+    int fail(const QString& reason) {
+        is = true;
+        why = reason;
+        return -1;
+    }
+};
+
 // The trash folder (holding "files" and "info") for an entry of `folder` on `device`: the user's
 // own, in the per-user data folder, when the entry lies on that disk; otherwise the one at the top
 // of the entry's disk. -1 when there is none: no per-user data folder, or the entry lies on the
-// system's root disk away from the user's data.
-int trashFolderFor(int folder, dev_t device, const std::function<bool(int)>& mayHold) {
-    const auto allowed = [&mayHold](int fd) { return !mayHold || mayHold(fd); };
+// system's root disk away from the user's data; -1 with `unchecked` set when that could not be told.
+int trashFolderFor(int folder, dev_t device, const std::function<TrashHold(int, QString&)>& mayHold,
+                   FailedCheck& unchecked) {
+    const auto allowed = [&mayHold, &unchecked](int fd) {
+        if (!mayHold) return true;
+        QString why;
+        const TrashHold hold = mayHold(fd, why);
+        if (hold == TrashHold::Unchecked) unchecked.fail(why);
+        return hold == TrashHold::Allowed;
+    };
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataHome.isEmpty() || !QFileInfo(dataHome).isDir()) return -1;
     Fd home(::open(QFile::encodeName(dataHome).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!home.ok()) {
+        // Gone or closed to the user: it holds no trash. Out of descriptors or memory: not known.
+        const int why = errno;
+        if (why == ENOENT || why == ENOTDIR || why == EACCES || why == EPERM || why == ELOOP) return -1;
+        return unchecked.fail(kDataFolderText);
+    }
     struct stat homeStat {};
-    if (!home.ok() || ::fstat(home.get(), &homeStat) != 0) return -1;
+    if (::fstat(home.get(), &homeStat) != 0) return unchecked.fail(kDataFolderText);
     if (homeStat.st_dev == device) {
         // A data folder reached through a link may lie where no trash belongs.
         if (!allowed(home.get())) return -1;
@@ -97,9 +125,9 @@ int trashFolderFor(int folder, dev_t device, const std::function<bool(int)>& may
     const Fd top(topOfDisk(folder, device));
     struct stat topStat {};
     struct stat rootStat {};
-    if (!top.ok() || ::fstat(top.get(), &topStat) != 0 || ::stat("/", &rootStat) != 0 ||
-        sameEntry(topStat, rootStat) || !allowed(top.get()))
-        return -1;
+    if (!top.ok() || ::fstat(top.get(), &topStat) != 0 || ::stat("/", &rootStat) != 0)
+        return unchecked.fail(kTopText);
+    if (sameEntry(topStat, rootStat) || !allowed(top.get())) return -1;
     const QByteArray uid = QByteArray::number(static_cast<qulonglong>(::getuid()));
     // A shared ".Trash" with the sticky bit holds one folder per user.
     const Fd shared(::openat(top.get(), ".Trash", kFolderFlags));
@@ -190,7 +218,13 @@ TrashResult moveToTrashAt(const TrashEntry& entry) {
     };
     if (entry.folder < 0 || name.isEmpty() || !isChecked(entry.folder, name)) return TrashResult::Changed;
 
-    const Fd trash(trashFolderFor(entry.folder, static_cast<dev_t>(entry.device), entry.mayHoldTrash));
+    FailedCheck unchecked;
+    const Fd trash(
+        trashFolderFor(entry.folder, static_cast<dev_t>(entry.device), entry.mayHoldTrash, unchecked));
+    if (unchecked.is) {
+        if (entry.why) *entry.why = unchecked.why;
+        return TrashResult::Unchecked;
+    }
     if (!trash.ok()) return TrashResult::NoTrash;
     const Fd files(openOrMakeFolder(trash.get(), QByteArrayLiteral("files")));
     const Fd info(openOrMakeFolder(trash.get(), QByteArrayLiteral("info")));

@@ -1,5 +1,6 @@
 #include "common/deletion_guard.h"
 #include "common_test_util.h"
+#include "failing_trash_check.h"
 #include "platform/files.h"
 #include "scoped_bind_mount.h"
 #include "second_process.h"
@@ -235,6 +236,53 @@ TEST_F(DeletionGuardTest, WithoutAMountTableNothingIsEmptied) {
     deletion::testing::setMountTableFile({});
     EXPECT_TRUE(QFile::exists(at("plain/own.csv")));
     EXPECT_EQ(deletion::removeInside(plain, "own.csv", {}), deletion::Removal::Removed);
+}
+
+// Whether a folder may hold a trash is an answer only when its place could be read: a price folder
+// holds none, while a folder whose place cannot be read now is unchecked, with the reason. A removal
+// whose trash cannot be checked keeps the file and says why; it never goes for good.
+TEST_F(DeletionGuardTest, AFolderWhoseTrashCannotBeCheckedKeepsItsFile) {
+    QTemporaryDir desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    put("plain/own.csv", "own");
+    put("foreign", kForeignMountTable);
+    const deletion::Folder prices(at("data/prices"));
+    const deletion::Folder plain(at("plain"));
+    const deletion::Protection kept;
+    QString why;
+    EXPECT_EQ(kept.trashHold(plain.descriptor(), why), platform::TrashHold::Allowed);
+    EXPECT_EQ(kept.trashHold(prices.descriptor(), why), platform::TrashHold::Refused);
+    EXPECT_EQ(why, "");
+    struct Case {
+        QString table;
+        QString why;
+    };
+    const Case cases[] = {
+        {at("missing"), "Cannot Be Checked, The Mount Table Cannot Be Read"},
+        {at("foreign"), "Cannot Be Checked, Its Mount Changed While It Was Checked"},
+    };
+    deletion::Folder chosen;
+    ASSERT_EQ(deletion::checkFolder(at("plain"), chosen), "");
+    for (const Case& c : cases) {
+        {
+            const ScopedMountTable broken(c.table);
+            why.clear();
+            EXPECT_EQ(kept.trashHold(plain.descriptor(), why), platform::TrashHold::Unchecked);
+            EXPECT_EQ(why, c.why);
+        }
+        QString told;
+        EXPECT_EQ(deletion::removeInside(chosen, "own.csv", trashFailingItsCheckFor("own.csv", c.table),
+                                         deletion::Takes::AnyButFolder, &told),
+                  deletion::Removal::Refused);
+        EXPECT_EQ(told, "The Desktop's Trash For It " + c.why);
+        EXPECT_EQ(readAll(at("plain/own.csv")), "own");
+    }
+    QString told = "stale";
+    EXPECT_EQ(deletion::removeInside(chosen, "own.csv", platform::moveToTrashAt,
+                                     deletion::Takes::AnyButFolder, &told),
+              deletion::Removal::Trashed);
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(readAll(desktop.path() + "/Trash/files/own.csv"), "own");
 }
 
 // A folder of the price folder exchanged with another folder after it was seen stays known

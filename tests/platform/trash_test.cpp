@@ -153,9 +153,9 @@ TEST_F(TrashTest, APlantedOrForbiddenTrashIsNotUsed) {
                                    static_cast<uint64_t>(st.st_ino), at("AAA.csv")};
         int asked = 0;
         if (c.forbidden)
-            entry.mayHoldTrash = [&asked](int) {
+            entry.mayHoldTrash = [&asked](int, QString&) {
                 ++asked;
-                return false;
+                return platform::TrashHold::Refused;
             };
         EXPECT_EQ(platform::moveToTrashAt(entry), platform::TrashResult::NoTrash) << c.plant;
         ::close(fd);
@@ -166,6 +166,28 @@ TEST_F(TrashTest, APlantedOrForbiddenTrashIsNotUsed) {
             EXPECT_FALSE(QFileInfo::exists(home.path() + "/Trash"));
         }
     }
+}
+
+// A folder whose check for a trash could not be made says nothing of a trash there: the entry stays,
+// the reason is given back, and no trash is made.
+TEST_F(TrashTest, AFolderThatCannotBeCheckedIsNoAnswerThatThereIsNoTrash) {
+    writeAll(at("AAA.csv"), "x");
+    const int fd = ::open(QFile::encodeName(work.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    ASSERT_EQ(::fstatat(fd, "AAA.csv", &st, AT_SYMLINK_NOFOLLOW), 0);
+    QString why;
+    platform::TrashEntry entry{fd, "AAA.csv", static_cast<uint64_t>(st.st_dev),
+                               static_cast<uint64_t>(st.st_ino), at("AAA.csv")};
+    entry.why = &why;
+    entry.mayHoldTrash = [](int, QString& reason) {
+        reason = "Cannot Be Checked, Its Mount Changed While It Was Checked";
+        return platform::TrashHold::Unchecked;
+    };
+    EXPECT_EQ(platform::moveToTrashAt(entry), platform::TrashResult::Unchecked);
+    ::close(fd);
+    EXPECT_EQ(why, "Cannot Be Checked, Its Mount Changed While It Was Checked");
+    EXPECT_EQ(readAll(at("AAA.csv")), "x");
+    EXPECT_FALSE(QFileInfo::exists(inTrash("")));
 }
 
 // A file on another disk goes to the trash at the top of that disk, kept for the user alone.

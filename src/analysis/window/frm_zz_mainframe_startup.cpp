@@ -261,8 +261,9 @@ void frmZZMainframe::FileListerBox_KeyUp(int KeyCode) {
     // folder as it was opened, and only a file (or a link itself) goes: never a folder renamed
     // into its name.
     const deletion::Folder opened(fileListerBox.folder());
+    QString why;
     switch (deletion::removeInside(opened, fileListerBox.list(remembered), platform::moveToTrashAt,
-                                   deletion::Takes::FileOrLink)) {
+                                   deletion::Takes::FileOrLink, &why)) {
     case deletion::Removal::Trashed:
         Message("File " + path + " moved to the trash");
         break;
@@ -270,6 +271,9 @@ void frmZZMainframe::FileListerBox_KeyUp(int KeyCode) {
         Message("File " + path + " deleted");
         break;
     case deletion::Removal::Refused:
+        // Whether the file's disk has a trash could not be checked: it stays, and the reason is told.
+        if (!why.isEmpty()) return refuseHere("No file deleted : " + why + " : " + path);
+        [[fallthrough]];
     case deletion::Removal::Missing:
         return refuseHere("No file deleted : " + path + " is no file");
     case deletion::Removal::Failed:

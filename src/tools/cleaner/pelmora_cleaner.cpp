@@ -367,10 +367,14 @@ deletion::Removal PelmoraCleaner::DeleteOneFile(int index, QString& problem) {
     problem.clear();
     const QString& path = deleting.entries[index];
     const Target& target = targets_[static_cast<size_t>(index)];
-    const deletion::Removal removal = deletion::removeInside(walkFor(target), target.relative, removeFile);
+    QString why;
+    const deletion::Removal removal = deletion::removeInside(walkFor(target), target.relative, removeFile,
+                                                             deletion::Takes::AnyButFolder, &why);
     if (removal == deletion::Removal::Refused) {
         problem = path;
-        refuse(message, kFolderChangedText + path);
+        refuse(message, why.isEmpty()
+                            ? kFolderChangedText + path
+                            : QStringLiteral("File Not Deleted, ") + why + QStringLiteral(" : ") + path);
     } else if (removal == deletion::Removal::Failed || removal == deletion::Removal::Missing) {
         problem = path;
         refuse(message, QStringLiteral("Error in file deleting module - File could not be deleted"));

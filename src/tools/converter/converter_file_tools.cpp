@@ -57,8 +57,12 @@ QString keptUndecodableText(const QString& folder, const QString& name) {
 // the status line and in the message log.
 class StayedFiles {
 public:
-    void add(const QString& path, LauncherServices& services, CentralCalculation& cc) {
-        const QString text = QStringLiteral("File Could Not Be Deleted : ") + path;
+    // `why`: the reason, when one is known beyond the file's own refusal.
+    void add(const QString& path, LauncherServices& services, CentralCalculation& cc,
+             const QString& why = {}) {
+        const QString text = why.isEmpty() ? QStringLiteral("File Could Not Be Deleted : ") + path
+                                           : QStringLiteral("File Could Not Be Deleted, ") + why +
+                                                 QStringLiteral(" : ") + path;
         services.UM(text);
         cc.CCMessage(text, 0, 0);
         if (count_ == 0) first_ = path;
@@ -259,10 +263,12 @@ bool ConverterEngine::DeleteAllFilesInFolder(int16_t RefOnOff, const QString& Re
     double forGood = 0;
     StayedFiles stayed;
     for (const QString& name : files) {
-        const deletion::Removal removal = deletion::removeInside(opened, name, trashFile);
+        QString why;
+        const deletion::Removal removal =
+            deletion::removeInside(opened, name, trashFile, deletion::Takes::AnyButFolder, &why);
         if (removal == deletion::Removal::Removed) forGood += 1;
         if (removal == deletion::Removal::Failed || removal == deletion::Removal::Refused)
-            stayed.add(joinedPath(RefFolderToDelete, name), services, cc);
+            stayed.add(joinedPath(RefFolderToDelete, name), services, cc, why);
     }
     if (forGood > 0) {
         services.UM(deletedForGoodText(forGood));
@@ -380,7 +386,9 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
         if (kept[static_cast<size_t>(k - 1)]) {
             services.UM(keptUndecodableText(box.folder(), names[k - 1]));
         } else if (doomed[static_cast<size_t>(k - 1)]) {
-            const deletion::Removal removal = deletion::removeInside(opened, names[k - 1], trashFile);
+            QString why;
+            const deletion::Removal removal =
+                deletion::removeInside(opened, names[k - 1], trashFile, deletion::Takes::AnyButFolder, &why);
             if (removal == deletion::Removal::Removed) forGood += 1;
             if (removal == deletion::Removal::Trashed || removal == deletion::Removal::Removed) {
                 ++deleted;
@@ -388,7 +396,7 @@ void ConverterEngine::DeleteFilesByPeriodCount() {
             } else if (removal == deletion::Removal::Missing) {
                 services.errorBeep();
             } else {
-                stayed.add(joinedPath(box.folder(), names[k - 1]), services, cc);
+                stayed.add(joinedPath(box.folder(), names[k - 1]), services, cc, why);
             }
         } else {
             ++passed;

@@ -1,6 +1,7 @@
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "deep_tree.h"
+#include "failing_trash_check.h"
 #include "immutable_file.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -994,6 +995,48 @@ TEST_F(CleanerTest, WhenTheTrashCannotBeUsedTheRunSaysHowManyFilesWentForGood) {
                   QStringList{"AAA.csv"})
             << c.plant;
     }
+}
+
+// The trash's check failing for one file (the mount table unreadable, or changing all the while it
+// is read) is no answer that there is no trash: that file stays and is named with the reason,
+// nothing goes for good, and the other files still go to the trash.
+TEST_F(CleanerTest, AFileWhoseTrashCannotBeCheckedStaysWithTheReason) {
+    QTemporaryDir desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    touch(at("foreign"), kForeignMountTable);
+    struct Case {
+        QString table;
+        QString why;
+    };
+    const Case cases[] = {
+        {at("missing"), "Cannot Be Checked, The Mount Table Cannot Be Read"},
+        {at("foreign"), "Cannot Be Checked, Its Mount Changed While It Was Checked"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString chosen = at("A" + QString::number(++n));
+        touch(chosen + "/a1.csv", "stays");
+        touch(chosen + "/a2.csv", "goes");
+        cleaner.removeFile = trashFailingItsCheckFor("a1.csv", c.table);
+        cleaner.folders.clear();
+        ASSERT_TRUE(cleaner.addFolder(chosen));
+        cleaner.folders.setTick(0, true);
+        messages.clear();
+        dialogs.answer(MsgAnswer::Yes);
+        cleaner.cmdExecuteFolderToCleanList_Click();
+        const std::string why = c.why.toStdString();
+        EXPECT_EQ(readAll(chosen + "/a1.csv"), "stays") << why;
+        EXPECT_FALSE(QFile::exists(chosen + "/a2.csv")) << why;
+        EXPECT_EQ(messages.count("File Not Deleted, The Desktop's Trash For It " + c.why + " : " + chosen +
+                                 "/a1.csv"),
+                  1)
+            << messages.join('\n').toStdString();
+        EXPECT_TRUE(messages.filter("For Good").isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_EQ(cleaner.problems, QStringList{chosen + "/a1.csv"}) << why;
+        EXPECT_EQ(cleaner.itemsDeleted, 1) << why;
+    }
+    EXPECT_EQ(QDir(desktop.path() + "/Trash/files").entryList(QDir::Files),
+              (QStringList{"a2 (2).csv", "a2.csv"}));
 }
 
 class CleanerWindow : public ProgramFolderTest {

@@ -1,4 +1,5 @@
 #include "converter_fixture.h"
+#include "failing_trash_check.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "scoped_bind_mount.h"
@@ -173,6 +174,58 @@ TEST_F(ConverterFileToolsTest, DeletedFilesGoToTheTrashAndLinksAreNeverFollowed)
     engine.DeleteFilesByPeriodCount();
     EXPECT_TRUE(filesIn(data).isEmpty());
     EXPECT_EQ(engine.lblFilesDeleted, QString("Files Deleted :  2"));
+}
+
+// The trash's check failing for one file (the mount table unreadable, or changing all the while it
+// is read) is no answer that there is no trash: both deleting tools keep that file, name it with the
+// reason and count it among the files that stayed, nothing goes for good, and the other file still
+// goes to the trash.
+TEST_F(ConverterFileToolsTest, BothDeletingToolsKeepAFileWhoseTrashCannotBeChecked) {
+    QTemporaryDir desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    QStringList told;
+    services.setUserMessageListener([&told](const QString& text) { told << text; });
+    settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100; // every file would go
+    writeAll(work.path() + "/foreign", kForeignMountTable);
+    struct Case {
+        QString table;
+        QString why;
+    };
+    const Case cases[] = {
+        {work.path() + "/missing", "Cannot Be Checked, The Mount Table Cannot Be Read"},
+        {work.path() + "/foreign", "Cannot Be Checked, Its Mount Changed While It Was Checked"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const bool byLineCount : {false, true}) {
+            const QString f = filled(QString("target%1").arg(++n), 2);
+            engine.trashFile = trashFailingItsCheckFor("F0.csv", c.table);
+            told.clear();
+            dialogs.answer(MsgAnswer::Yes);
+            QString shown = f; // the folder as the tool names it
+            if (byLineCount) {
+                settings.PathDeleteFilesInFolderWithLessOrMoreDataPeriodes = f;
+                engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.setPath(f);
+                engine.DeleteFilesByPeriodCount();
+                shown = engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.folder();
+            } else {
+                EXPECT_TRUE(engine.DeleteAllFilesInFolder(1, f, "Deleting"));
+            }
+            const std::string which = c.why.toStdString() + (byLineCount ? " by line count" : " emptying");
+            EXPECT_EQ(filesIn(f), QStringList{"F0.csv"}) << which;
+            const QString file = f + "F0.csv";
+            const QString named =
+                "File Could Not Be Deleted, The Desktop's Trash For It " + c.why + " : " + file;
+            const QString stayed =
+                "Not All Files Deleted In " + shown + " : 1 File(s) Stayed, The First : " + file;
+            EXPECT_EQ(told.filter("Could Not Be Deleted"), QStringList{named})
+                << told.join('\n').toStdString();
+            EXPECT_TRUE(told.contains(stayed)) << told.join('\n').toStdString();
+            EXPECT_TRUE(cc.logText().contains(named)) << which;
+            EXPECT_TRUE(told.filter("For Good").isEmpty()) << told.join('\n').toStdString();
+        }
+    }
+    EXPECT_EQ(filesIn(desktop.path() + "/Trash/files").size(), 4);
 }
 
 // Both deleting tools on a price folder, and on a folder holding it, shown a second time by a

@@ -1,0 +1,33 @@
+#pragma once
+// The desktop's trash whose check fails for one file, as under another program's heavy mount
+// activity: while the trash for that file is chosen, the deletion check reads its mount table from
+// another file, one that is missing (the table cannot be read) or that lists none of this system's
+// mounts (the table changes all the while it is read).
+#include "common/deletion_guard.h"
+#include "platform/trash.h"
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// A mount table of one mount that this system does not have.
+inline constexpr char kForeignMountTable[] = "999999999 999999998 0:1 / / rw - none none rw\n";
+
+// Reads the mount table from `file` for its lifetime.
+class ScopedMountTable {
+public:
+    explicit ScopedMountTable(const QString& file) {
+        deletion::testing::setMountTableFile(QFile::encodeName(file));
+    }
+    ~ScopedMountTable() { deletion::testing::setMountTableFile({}); }
+    ScopedMountTable(const ScopedMountTable&) = delete;
+    ScopedMountTable& operator=(const ScopedMountTable&) = delete;
+};
+
+// The desktop's trash, whose check for the file `name` reads the mount table from `table`.
+inline deletion::Trash trashFailingItsCheckFor(const QByteArray& name, const QString& table) {
+    return [name, table](const platform::TrashEntry& entry) {
+        if (entry.name != name) return platform::moveToTrashAt(entry);
+        const ScopedMountTable broken(table);
+        return platform::moveToTrashAt(entry);
+    };
+}
