@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/quit.h"
 #include "suite_wiring.h"
 #include "test_support.h"
 #include "tools/converter/converter_engine.h"
@@ -213,7 +214,8 @@ const Case kCases[] = {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmora");
-    QApplication::setQuitOnLastWindowClosed(true);
+    // The program ends with its last window, however it goes.
+    platform::endWithTheLastWindow();
     const Case* chosen = nullptr;
     for (const Case& c : kCases)
         if (argc > 1 && QLatin1String(argv[1]) == QLatin1String(c.name)) chosen = &c;
