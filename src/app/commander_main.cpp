@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/quit.h"
 #include "suite_wiring.h"
 #include "utilities/commander/frm_pelmora_commander.h"
 #include <QApplication>
@@ -7,7 +8,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmora");
-    QApplication::setQuitOnLastWindowClosed(true);
+    // The program ends with its last window, however it goes.
+    platform::endWithTheLastWindow();
     platform::programFolder();
     wireSuite();
     showCommander();

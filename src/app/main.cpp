@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/large_pages.h"
+#include "platform/quit.h"
 #include "suite_wiring.h"
 #include <QApplication>
 
@@ -10,7 +11,8 @@ int main(int argc, char** argv) {
     platform::preferLargePages();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmora");
-    QApplication::setQuitOnLastWindowClosed(true);
+    // The program ends with its last window, however it goes.
+    platform::endWithTheLastWindow();
     platform::programFolder();
     wireSuite();
     Form1& launcher = Forms::get<Form1>();

@@ -14,6 +14,7 @@
 #include "launcher/tick_list_box.h"
 #include "platform/forms.h"
 #include "platform/system.h"
+#include "platform/window_release.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -147,11 +148,14 @@ void Form1::cmdSupport_Click() {
 void Form1::ReadSymbolList(const QString& path) {
     if (refuseWhileLauncherBusy(launcherServices())) return;
     {
-        LauncherOperationScope busy;
-        launcherState().symbols.ReadSymbolList(path, ctx_);
+        // An unload meanwhile frees the window once the operation has returned.
+        const platform::BusyWindow busyWindow(this);
+        {
+            LauncherOperationScope busy;
+            launcherState().symbols.ReadSymbolList(path, ctx_);
+        }
+        symbolListChanged();
     }
-    symbolListChanged();
-    deleteIfUnloadedMeanwhile();
 }
 
 bool Form1::WriteSymbolList(const QString& path) {
@@ -159,44 +163,15 @@ bool Form1::WriteSymbolList(const QString& path) {
     cmdSaveSymboleList->setEnabled(false);
     bool written = false;
     {
-        LauncherOperationScope busy;
-        written = launcherState().symbols.WriteSymbolList(path, ctx_);
+        const platform::BusyWindow busyWindow(this);
+        {
+            LauncherOperationScope busy;
+            written = launcherState().symbols.WriteSymbolList(path, ctx_);
+        }
+        symbolListChanged();
+        cmdSaveSymboleList->setEnabled(true);
     }
-    symbolListChanged();
-    cmdSaveSymboleList->setEnabled(true);
-    deleteIfUnloadedMeanwhile();
     return written;
-}
-
-namespace {
-// The deletion an unload asked for, run from the event queue once no launcher operation runs. The
-// window's own deferred deletion was used up when it was held back, so a new one cannot be posted.
-void deleteWhenIdle(QPointer<Form1> window) {
-    QMetaObject::invokeMethod(
-        qApp,
-        [window] {
-            if (!window) return;
-            if (launcherOperationInProgress())
-                deleteWhenIdle(window);
-            else
-                delete window.data();
-        },
-        Qt::QueuedConnection);
-}
-} // namespace
-
-void Form1::deleteIfUnloadedMeanwhile() {
-    if (!deleteWhenIdle_ || launcherOperationInProgress()) return;
-    deleteWhenIdle_ = false;
-    deleteWhenIdle(QPointer<Form1>(this));
-}
-
-bool Form1::event(QEvent* event) {
-    if (event->type() == QEvent::DeferredDelete && launcherOperationInProgress()) {
-        deleteWhenIdle_ = true;
-        return true;
-    }
-    return QMainWindow::event(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -224,8 +199,8 @@ void Form1::cmdQuintaro_Click() {
 
 void Form1::cmdEndPLM_Click() {
     if (refuseWhileLauncherBusy(launcherServices())) return;
-    // Closing lets the program end when this was its last window.
-    close();
+    // A download in progress is stopped and the window goes once it has returned; the program ends
+    // when this was its last window.
     Forms::unload<Form1>();
 }
 

@@ -236,9 +236,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // An unload (deferred deletion) or close that arrives during a symbol-list operation waits
-    // for the operation's end; the operation still uses the window.
-    bool event(QEvent* event) override;
+    // A close that arrives during a symbol-list operation is refused; an unload frees the window
+    // once the operation has returned (it marks the window busy).
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -284,6 +283,4 @@ private:
     QWidget* buildQuickSetupFrame();
 
     LauncherContext ctx_;
-    bool deleteWhenIdle_ = false;
-    void deleteIfUnloadedMeanwhile();
 };

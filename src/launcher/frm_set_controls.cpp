@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/named.h"
+#include "platform/pumping.h"
 #include "platform/vbtext.h"
 #include <QComboBox>
 #include <QEventLoop>
@@ -128,7 +129,11 @@ bool EditControlSetting(QString& fontSize, QString& backColor, QString& foreColo
     dialog->show();
     // Every window stays usable meanwhile; the wait ends with the dialog, however it is closed.
     waiting = true;
-    if (dialog && dialog->isVisible()) wait.exec();
+    if (dialog && dialog->isVisible()) {
+        // The wait lets events through inside the work that waits, as a pump does.
+        const platform::LettingEventsThrough letting;
+        wait.exec();
+    }
     waiting = false;
     Forms::unload<frmSetControls>();
     if (state.GlobalWeiterFahren == 0) return false;

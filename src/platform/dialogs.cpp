@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/pumping.h"
 #include "platform/qb_color.h"
 #include <QApplication>
 #include <QColorDialog>
@@ -17,6 +18,13 @@ Dialogs* gInstalled = nullptr;
 
 QWidget* activeParent() {
     return QApplication::activeWindow();
+}
+
+// A modal box's loop lets events through inside the work that opened it, whose window (and the box,
+// a child of the active window) an unload meanwhile must not free: it counts as a pump.
+template <class Dialog> int execModal(Dialog& dialog) {
+    const platform::LettingEventsThrough modal;
+    return dialog.exec();
 }
 
 int nearestQbIndex(const QColor& c) {
@@ -114,7 +122,7 @@ protected:
 };
 
 std::optional<QString> runFileDialog(FocusedFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (execModal(dialog) != QDialog::Accepted) return std::nullopt;
     const QString f = dialog.selectedFiles().value(0);
     if (f.isEmpty()) return std::nullopt;
     return f;
@@ -184,11 +192,12 @@ std::optional<QString> QtDialogs::selectOrCreateFile(const FileDialogRequest& r,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
-    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
+    if (execModal(dialog) != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
     return dialog.chosen();
 }
 
 std::optional<int> QtDialogs::chooseColor(int currentQbIndex) {
+    const platform::LettingEventsThrough modal;
     const QColor c = QColorDialog::getColor(qbColor(currentQbIndex), activeParent());
     if (!c.isValid()) return std::nullopt;
     return nearestQbIndex(c);
@@ -197,14 +206,14 @@ std::optional<int> QtDialogs::chooseColor(int currentQbIndex) {
 bool QtDialogs::choosePrinter() {
     QPrinter printer;
     QPrintDialog d(&printer, activeParent());
-    return d.exec() == QDialog::Accepted;
+    return execModal(d) == QDialog::Accepted;
 }
 
 std::optional<QString> QtDialogs::pickFolder(const QString& title, const QString& startDir) {
     TypedNameDialog dialog(title, startDir, QString(), true, false);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
+    if (execModal(dialog) != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
     return dialog.chosen();
 }
 
@@ -250,7 +259,7 @@ MsgAnswer QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon
         break;
     }
     box.setStandardButtons(b);
-    switch (box.exec()) {
+    switch (execModal(box)) {
     case QMessageBox::Ok:
         return MsgAnswer::Ok;
     case QMessageBox::Abort:
@@ -271,6 +280,7 @@ MsgAnswer QtDialogs::messageBox(const QString& text, MsgButtons buttons, MsgIcon
 std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText) {
     bool ok = false;
+    const platform::LettingEventsThrough modal;
     const QString t =
         QInputDialog::getText(activeParent(), title.isEmpty() ? QApplication::applicationName() : title,
                               prompt, QLineEdit::Normal, defaultText, &ok);

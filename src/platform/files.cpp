@@ -510,9 +510,11 @@ int lockedTemporaryFile(const QString& path, mode_t mode, QByteArray& temporary,
                 failure = WriteFailure::OtherWriter;
                 return -1;
             }
-            // The windows keep painting while the other writer finishes; a click that could close the
-            // window whose save this is waits until the save has returned.
-            pumpEventsWithoutInput();
+            // The windows keep answering while the other writer finishes, clicks too, as during any
+            // other step of a save: one that unloads the window whose save this is leaves it until the
+            // save has returned (platform/window_release.h). A wait that held the clicks back lost
+            // them on the way to the window (Close All during the word pad's wait).
+            pumpEvents();
             std::this_thread::sleep_for(kOtherWriterPause);
             waited = true;
             continue;

@@ -1,7 +1,8 @@
 #include "platform/forms.h"
-#include "platform/pumping.h"
+#include "platform/quit.h"
 #include "platform/run_guard.h"
 #include "platform/whole_on_screen.h"
+#include "platform/window_release.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <vector>
@@ -25,30 +26,6 @@ void markUnloaded(const std::type_index* type) {
         if (!type || mark.type == *type) mark.unloaded = true;
 }
 
-// Windows unloaded while a pump let events through, to be deleted once it has returned.
-std::vector<QPointer<QWidget>>& waitingForPumps() {
-    static std::vector<QPointer<QWidget>> w;
-    return w;
-}
-
-// Deletes an unloaded window once control returns to the event loop. An unload that a pump let
-// through (Close All clicked in another window during a save) comes from inside some window's work,
-// perhaps this window's own: a deletion asked for there would be carried out by the work's next
-// pump, under the work. It is asked for once the pumps have returned, where it waits for the work.
-void deleteWhenBackInEventLoop(QWidget* window) {
-    if (!platform::pumping()) {
-        window->deleteLater();
-        return;
-    }
-    if (waitingForPumps().empty())
-        platform::afterPumps([] {
-            auto windows = std::move(waitingForPumps());
-            waitingForPumps().clear();
-            for (const QPointer<QWidget>& w : windows)
-                if (w) w->deleteLater();
-        });
-    waitingForPumps().emplace_back(window);
-}
 } // namespace
 
 std::map<std::type_index, QPointer<QWidget>>& Forms::registry() {
@@ -99,8 +76,11 @@ void Forms::unload(std::type_index type) {
     }
     registry().erase(it);
     if (w) {
+        const bool shown = w->isVisible();
         w->hide();
-        deleteWhenBackInEventLoop(w);
+        platform::freeWindow(w);
+        // The window left the screen: the program ends when it was the last one.
+        if (shown) platform::quitWhenNoWindowShows();
     }
 }
 
@@ -119,11 +99,8 @@ void Forms::destroyAll() {
     registry().clear();
     for (auto& [type, w] : all)
         delete w.data();
-    auto unloaded = std::move(waitingForPumps());
-    waitingForPumps().clear();
-    for (const QPointer<QWidget>& w : unloaded)
-        delete w.data();
-    // Windows unloaded outside any event loop (at the end of the program, in a test) still wait for
-    // their deferred deletion, which the next pump anywhere would run; they go now as well.
+    platform::freeWaitingWindowsNow();
+    // The deferred deletions asked for them (platform/window_release.h) find nothing left; they go
+    // now as well, before a later pump anywhere would run them.
     if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -31,9 +31,11 @@ public:
     }
     // True when the window is loaded (exists, shown or hidden); a window being made is not yet.
     template <class T> static bool isLoaded() { return loaded(std::type_index(typeid(T))) != nullptr; }
-    // Unloads the window: hides it and destroys it once control returns to the event loop;
-    // the next get() loads a fresh one. A window whose operation runs is asked to stop it and is
-    // unloaded after it has returned; a window being made is destroyed once made.
+    // Unloads the window: hides it and frees it once nothing of it is on the stack (the rule is in
+    // platform/window_release.h); the next get() loads a fresh one. A window whose operation runs is
+    // asked to stop it and is unloaded after it has returned; a window being made is destroyed once
+    // made. A window taken off the screen so ends the program when it was the last one
+    // (platform::quitWhenNoWindowShows).
     template <class T> static void unload() { unload(std::type_index(typeid(T))); }
     // Unloads every window (Close All).
     static void unloadAll();

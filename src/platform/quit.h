@@ -1,5 +1,5 @@
 #pragma once
-// Ending the program (Close All, "Exit all modules", a shut-down).
+// Ending the program (Close All, "Exit all modules", a shut-down, the last window closed).
 
 namespace platform {
 
@@ -7,5 +7,16 @@ namespace platform {
 // has returned, and the application then drops the quit: it is asked again once the last running
 // operation has returned, however that ended.
 void quitProgram();
+
+// The program ends with its last window: every window that leaves the screen by a close (its close
+// box, close()) or an unload (Cancel, "Exit this module", "Bye Bye", Close All) asks
+// quitWhenNoWindowShows(), in place of Qt's own quit when the last window is closed, which misses a
+// window hidden before its close and one that is only unloaded. Set once by main().
+void endWithTheLastWindow();
+// Once the work that took a window off the screen has returned to the event loop (and no pump, wait
+// or modal box lets events through), ends the program through quitProgram() when no window shows;
+// a window that work showed in its place (the launcher's "Quintaro" opens the analysis window as it
+// unloads itself) keeps it. Nothing unless endWithTheLastWindow() was set.
+void quitWhenNoWindowShows();
 
 } // namespace platform

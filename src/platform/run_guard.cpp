@@ -34,24 +34,6 @@ void quitProgram() {
     QCoreApplication::quit();
 }
 
-// Deletes a window when it is deleted itself, so its deletion waits, as any deferred deletion does,
-// until the work that asked for it has returned; a window whose operation runs by then waits for it.
-class WindowDeletion : public QObject {
-public:
-    explicit WindowDeletion(QWidget* window) : window_(window) {}
-    ~WindowDeletion() override {
-        if (!window_) return;
-        if (RunGuard* guard = RunGuard::of(window_); guard && guard->running()) {
-            guard->deleteAfterRun_ = true;
-            return;
-        }
-        delete window_.data();
-    }
-
-private:
-    QPointer<QWidget> window_;
-};
-
 RunGuard::RunGuard(QWidget* window) : window_(window) {
     if (!window_) return;
     guards()[window_] = this;
@@ -73,6 +55,8 @@ RunGuard* RunGuard::of(const QWidget* window) {
 bool RunGuard::begin() {
     if (running_) return false;
     running_ = true;
+    // Nothing frees the window while its operation is on the stack or waits for the event loop.
+    if (window_) busy_.emplace(window_);
     ++gRunning;
     stopRequested_ = false;
     return true;
@@ -87,13 +71,8 @@ void RunGuard::end() {
     afterRun_.clear();
     for (auto& action : actions)
         if (action) action();
-    // A deletion the operation's own pumps held back is asked for again, now that it has returned.
-    if (deleteAfterRun_) {
-        deleteAfterRun_ = false;
-        // Not the window's own deleteLater(): Qt drops a second deferred deletion of an object
-        // while it holds the first as asked for, and the first was taken here.
-        if (window_) (new WindowDeletion(window_))->deleteLater();
-    }
+    // The window may go now, by the rule of every window (window_release.h).
+    busy_.reset();
     operationEnded();
 }
 
@@ -113,12 +92,6 @@ void RunGuard::whenIdle(std::function<void()> action) {
 }
 
 bool RunGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::DeferredDelete && running_) {
-        // A deletion asked for from work nested in the operation (an unload when an inner scope of
-        // the guard ended) reaches the operation's next pump: the window goes once it has returned.
-        deleteAfterRun_ = true;
-        return true;
-    }
     if (watched == window_ && event->type() == QEvent::Close && running_) {
         // The close box during an operation: stop it and close once it has returned.
         event->ignore();

@@ -7,19 +7,17 @@
 // A synchronous operation (one that pumps events inside its loop) holds a Scope and checks
 // stopRequested() at each step. An operation driven by the event loop calls begin() at its start and
 // end() when it has finished; onStop lets it end its transfer when a stop is asked.
+#include "platform/window_release.h"
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
 
 namespace platform {
 
-class WindowDeletion;
-
 class RunGuard : public QObject {
-    friend class WindowDeletion;
-
 public:
     // `window` is the window whose operation this guards: its close box and its unloading wait for
     // the operation while one runs.
@@ -71,7 +69,8 @@ private:
     QWidget* window_;
     bool running_ = false;
     bool stopRequested_ = false;
-    bool deleteAfterRun_ = false;
+    // The window's busy mark while an operation runs.
+    std::optional<BusyWindow> busy_;
     std::vector<std::function<void()>> afterRun_;
 };
 

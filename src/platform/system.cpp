@@ -149,19 +149,22 @@ std::vector<std::function<void()>>& afterPumpActions() {
     return actions;
 }
 
-struct PumpDepth {
-    PumpDepth() { ++gPumpDepth; }
-    ~PumpDepth() {
-        if (--gPumpDepth > 0) return;
-        // An action may ask for more: it runs once no pump is left, which is now.
-        auto actions = std::move(afterPumpActions());
-        afterPumpActions().clear();
-        for (auto& action : actions)
-            action();
-    }
-    PumpDepth(const PumpDepth&) = delete;
-    PumpDepth& operator=(const PumpDepth&) = delete;
-};
+} // namespace
+
+LettingEventsThrough::LettingEventsThrough() {
+    ++gPumpDepth;
+}
+
+LettingEventsThrough::~LettingEventsThrough() {
+    if (--gPumpDepth > 0) return;
+    // An action may ask for more: it runs once no pump is left, which is now.
+    auto actions = std::move(afterPumpActions());
+    afterPumpActions().clear();
+    for (auto& action : actions)
+        action();
+}
+
+namespace {
 
 void pumpEventsWith(QEventLoop::ProcessEventsFlags flags) {
     // Most pumps come between two raisings of the flag and have nothing to do: they read two flags.
@@ -175,7 +178,7 @@ void pumpEventsWith(QEventLoop::ProcessEventsFlags flags) {
     }
     if (!takePumpDue()) return;
     {
-        const PumpDepth depth;
+        const LettingEventsThrough depth;
         QCoreApplication::processEvents(flags);
     }
     // Painting and text shaping leave the wide registers in use (platform/vector_state.h).

@@ -1,4 +1,5 @@
 #include "platform/system_power.h"
+#include "platform/pumping.h"
 #include "platform/system.h"
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,7 +32,11 @@ bool SystemPowerLinux::confirmWithCountdown(const QString& text, int seconds) {
         box.done(QDialog::Accepted);
     });
     tick.start();
-    box.exec();
+    {
+        // The box's loop lets events through inside the work that asks, as a pump does.
+        const LettingEventsThrough modal;
+        box.exec();
+    }
     tick.stop();
     return ranOut || box.clickedButton() == now;
 }

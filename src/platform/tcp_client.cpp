@@ -1,4 +1,5 @@
 #include "platform/tcp_client.h"
+#include "platform/pumping.h"
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -117,6 +118,10 @@ void TcpClient::waitForEvents(int milliseconds) {
     QEventLoop* outer = gWaitLoop;
     gWaitLoop = &loop;
     QTimer::singleShot(std::max(milliseconds, 0), &loop, &QEventLoop::quit);
-    loop.exec();
+    {
+        // The wait lets events through inside the work that waits, as a pump does.
+        const platform::LettingEventsThrough waiting;
+        loop.exec();
+    }
     gWaitLoop = outer;
 }

@@ -1,10 +1,13 @@
 // The suite as main() starts it, for a test that runs it as a child process: it runs one window's long
-// operation, named by the first argument, and Close All is clicked during it, queued as a click that
-// comes meanwhile. It prints what happened, one line each, and ends when the program ends.
+// operation, named by the first argument, and a control that ends windows (Close All, "Exit this
+// module", "Bye Bye") is clicked during it, queued as a click that comes meanwhile; or every window is
+// unloaded while a window's own message box is open. It prints what happened, one line each, and
+// ends when the program ends.
 #include "../launcher/launcher_logic_fixture.h"
 #include "../launcher/loopback_quote_server.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
 #include "analysis/window/frm_zz_mainframe.h"
+#include "common/launcher_services.h"
 #include "event_loop_runs.h"
 #include "launcher/form1.h"
 #include "launcher/quote_servers.h"
@@ -12,19 +15,29 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/quit.h"
+#include "platform/vbtext.h"
 #include "suite_wiring.h"
 #include "test_support.h"
 #include "tools/converter/converter_engine.h"
 #include "tools/converter/form2.h"
 #include "viewers/market_viewer/frm_pelmora_market_viewer.h"
 #include "viewers/portfolio/frm_pelmora_portfolio.h"
+#include "viewers/portfolio/journal_files.h"
 #include "viewers/word_pad/frm_pelmora_word.h"
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
@@ -38,21 +51,89 @@ void say(const char* line) {
     std::fflush(stdout);
 }
 
+void say(const QByteArray& line) {
+    say(line.constData());
+}
+
+// Whether the operation runs, and whether the ending control came while it did.
+bool gInOperation = false;
+bool gCameDuring = false;
+
+void controlComes() {
+    gCameDuring = gInOperation;
+}
+
+// Scripted file dialogs and answers; with `realBoxes`, the message boxes are the program's own, each
+// with its event loop: `inBox` runs at the first turn of that loop, `afterBox` once the box returned.
+class ProbeDialogs : public ScriptedDialogs {
+public:
+    bool realBoxes = false;
+    std::function<void()> inBox;
+    std::function<void()> afterBox;
+
+    MsgAnswer messageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override {
+        if (!realBoxes) return ScriptedDialogs::messageBox(text, buttons, icon, title);
+        if (inBox) QTimer::singleShot(0, inBox);
+        const MsgAnswer answer = QtDialogs().messageBox(text, buttons, icon, title);
+        if (afterBox) afterBox();
+        return answer;
+    }
+};
+
 struct Probe {
     QString folder;
-    ScriptedDialogs answers;
+    ProbeDialogs answers;
     std::unique_ptr<OtherWriter> otherWriter;
     std::unique_ptr<LoopbackQuoteServer> quoteServer;
 };
 
 // One long operation: `prepare` sets up its window before the event loop runs, `start` clicks it and
-// returns when the operation has, `closeAll` names the Close All clicked during it.
+// returns when the operation has, `end` clicks the control named `control` during it (none: the
+// case's own boxes act).
 struct Case {
     const char* name;
     std::function<void(Probe&)> prepare;
     std::function<void()> start;
-    std::function<QAbstractButton*()> closeAll;
+    std::function<void()> end;
+    const char* control = "Close All";
 };
+
+// A click on a button as the cases of Close All give it: the button's own click.
+std::function<void()> clickOf(std::function<QAbstractButton*()> button) {
+    return [button = std::move(button)] {
+        if (QAbstractButton* b = button()) b->click();
+    };
+}
+
+// A user's click as the window system hands it to the program: to the window, at the control's
+// place, so that an open menu, a modal box or a disabled control has its say as it has for the user.
+void realClick(QWidget* control, QPoint at) {
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, at));
+}
+
+void realClick(QWidget* control) {
+    realClick(control, control->rect().center());
+}
+
+// The entry `item` of the menu `menu` of a window's menu bar, opened and chosen with real clicks.
+void realMenuClick(QMainWindow& window, QMenu* menu, QAction* item) {
+    QMenuBar* bar = window.menuBar();
+    realClick(bar, bar->actionGeometry(menu->menuAction()).center());
+    if (QApplication::activePopupWidget() != menu) {
+        say("the menu did not open");
+        return;
+    }
+    realClick(menu, menu->actionGeometry(item).center());
+}
+
+// "Exit this module" of the analysis window's File menu, with real clicks.
+void exitAnalysisWindow() {
+    if (!Forms::isLoaded<frmZZMainframe>()) return;
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>();
+    realMenuClick(mf, mf.mFile, mf.mExit);
+}
 
 QAbstractButton* wordPadCloseAll() {
     return Forms::get<frmPelmoraWord>().cmdCloseAll;
@@ -86,6 +167,64 @@ void otherWriterOf(Probe& p, const QString& file) {
     p.answers.answer(file);
 }
 
+// The launcher alone, as the program starts, with a symbol list and quote servers on loopback that
+// read each request and never answer it.
+void prepareSilentDownload(Probe& p) {
+    p.quoteServer = std::make_unique<LoopbackQuoteServer>([](const QByteArray&, int) {
+        QuoteAnswer silent;
+        silent.never = true;
+        return silent;
+    });
+    writeQuoteServerAddresses(
+        {p.quoteServer->address("/q.csv"), "", "", p.quoteServer->address("/fundamentals/")});
+    useDownloadFolders(launcherSettings(), p.folder);
+    launcherSettings().TimeOutInSecounds = 600;
+    writeAll(p.folder + "/Symbols.csv", "abc,xyz\r\n");
+    Form1& w = Forms::get<Form1>();
+    w.show();
+    w.ReadSymbolList(p.folder + "/Symbols.csv");
+}
+
+// The analysis window alone (the launcher's "Quintaro" unloads the launcher), with a real
+// walk-forward test over a year of days of one file.
+void prepareWalkForward(Probe& p) {
+    frmZZMainframe& mf = analysisWindow();
+    preparePriceFolder(p, mf, 1); // weekdays from Monday 4 January 2010 on
+    mf.RWFTRealWalkForwardTestOnOff = 1;
+    mf.RWFTStartDay = "6";
+    mf.RWFTStartMonth = "1";
+    mf.RWFTStartYear = "2014";
+    mf.RWFTEndDay = "31";
+    mf.RWFTEndMonth = "12";
+    mf.RWFTEndYear = "2014";
+    mf.RollBackTestStartDate = vb::dateSerial(2014, 1, 6);
+    mf.RollBackTestEndDate = vb::dateSerial(2014, 12, 31);
+    mf.txtTickerName->setText("F000");
+    mf.show();
+}
+
+// A window alone whose operation fails with a message box of its own (the program's box, the
+// window's child): every window is unloaded at the box's first turn of its loop, as the shut-down
+// after a download unloads them, and the box is closed at the next turn. The probe says whether the
+// window lived on until its box had returned and when it was freed.
+template <class W> void unloadEveryWindowWhileTheBoxIsOpen(Probe& p, W& window) {
+    QApplication::setActiveWindow(&window);
+    p.answers.realBoxes = true;
+    const QPointer<W> alive(&window);
+    QObject::connect(&window, &QObject::destroyed, [] { say("the window was freed"); });
+    p.answers.inBox = [alive] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !alive || box->parentWidget() != alive.data()) say("the box is no child of its window");
+        controlComes();
+        launcherServices().UnloadAllForms();
+        QMetaObject::invokeMethod(
+            box, [box] { static_cast<QDialog*>(box)->reject(); }, Qt::QueuedConnection);
+    };
+    p.answers.afterBox = [alive] {
+        say(alive ? "the window outlived its box" : "the window was freed in its box");
+    };
+}
+
 const Case kCases[] = {
     {"go-for-all-exit-all-modules",
      [](Probe& p) {
@@ -95,7 +234,10 @@ const Case kCases[] = {
      },
      [] { Forms::get<frmZZMainframe>().cmdGoForAll->click(); },
      // "Exit all modules" of the analysis window's menu.
-     [] { return static_cast<QAbstractButton*>(nullptr); }},
+     [] {
+         if (Forms::isLoaded<frmZZMainframe>()) Forms::get<frmZZMainframe>().mExitAllModules->trigger();
+     },
+     "Exit all modules"},
     {"go-for-all-close-all-in-another-window",
      [](Probe& p) {
          frmZZMainframe& mf = analysisWindow();
@@ -103,7 +245,7 @@ const Case kCases[] = {
          mf.show();
          showWordPadBeside();
      },
-     [] { Forms::get<frmZZMainframe>().cmdGoForAll->click(); }, wordPadCloseAll},
+     [] { Forms::get<frmZZMainframe>().cmdGoForAll->click(); }, clickOf(wordPadCloseAll)},
     {"portfolio-log-save",
      [](Probe& p) {
          frmPelmoraPortfolio& w = Forms::get<frmPelmoraPortfolio>();
@@ -126,21 +268,22 @@ const Case kCases[] = {
          w.show();
          showWordPadBeside();
      },
-     [] { Forms::get<frmPelmoraPortfolio>().cmdSavePositionLog->click(); }, wordPadCloseAll},
+     [] { Forms::get<frmPelmoraPortfolio>().cmdSavePositionLog->click(); }, clickOf(wordPadCloseAll)},
     {"word-pad-save-waiting-for-another-writer",
      [](Probe& p) {
          showWordPad();
          Forms::get<frmPelmoraWord>().RichTextBox1->setPlainText("my note");
          otherWriterOf(p, p.folder + "/note.doc");
      },
-     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); }, wordPadCloseAll},
+     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); }, clickOf(wordPadCloseAll)},
     {"market-viewer-save-settings-waiting-for-another-writer",
      [](Probe& p) {
          viewers::showMarketViewer();
          otherWriterOf(p, p.folder + "/profile.csv");
      },
-     [] { Forms::get<frmPelmoraMarketViewer>().cmdSaveSettingsVMV->click(); },
-     [] { return static_cast<QAbstractButton*>(Forms::get<frmPelmoraMarketViewer>().cmdCloseAllVMV); }},
+     [] { Forms::get<frmPelmoraMarketViewer>().cmdSaveSettingsVMV->click(); }, clickOf([] {
+         return static_cast<QAbstractButton*>(Forms::get<frmPelmoraMarketViewer>().cmdCloseAllVMV);
+     })},
     {"market-viewer-load-data",
      [](Probe& p) {
          frmPelmoraMarketViewer& w = viewers::showMarketViewer();
@@ -154,7 +297,7 @@ const Case kCases[] = {
          w.viewer.fileList.setPath(data + "/");
          showWordPadBeside();
      },
-     [] { Forms::get<frmPelmoraMarketViewer>().cmdLoadData->click(); }, wordPadCloseAll},
+     [] { Forms::get<frmPelmoraMarketViewer>().cmdLoadData->click(); }, clickOf(wordPadCloseAll)},
     {"conversion",
      [](Probe& p) {
          const QString in = p.folder + "/in/", out = p.folder + "/out/";
@@ -171,7 +314,7 @@ const Case kCases[] = {
          engine.flbInputConverter.setPath(in);
      },
      [] { Forms::get<Form2>().cmdConvert->click(); },
-     [] { return Forms::get<Form2>().findChild<QAbstractButton*>("cmdCloseAll"); }},
+     clickOf([] { return Forms::get<Form2>().findChild<QAbstractButton*>("cmdCloseAll"); })},
     {"download",
      [](Probe& p) {
          // Each symbol's quotes come a while after they were asked for.
@@ -192,7 +335,7 @@ const Case kCases[] = {
          w.ReadSymbolList(p.folder + "/Symbols.csv");
          showWordPadBeside();
      },
-     [] { Forms::get<Form1>().cmdDownLoadAllSelectedSymbols->click(); }, wordPadCloseAll},
+     [] { Forms::get<Form1>().cmdDownLoadAllSelectedSymbols->click(); }, clickOf(wordPadCloseAll)},
     {"evaluator-pool-export",
      [](Probe& p) {
          frmZZSignalEvaluator& se = signalEvaluatorOf(analysisWindow());
@@ -205,7 +348,57 @@ const Case kCases[] = {
          se.show();
      },
      [] { Forms::get<frmZZSignalEvaluator>().cmdExportPoolLog->click(); },
-     [] { return static_cast<QAbstractButton*>(Forms::get<frmZZSignalEvaluator>().cmdCloseAll); }},
+     clickOf([] { return static_cast<QAbstractButton*>(Forms::get<frmZZSignalEvaluator>().cmdCloseAll); })},
+    {"go-for-all-exit-this-module",
+     [](Probe& p) {
+         frmZZMainframe& mf = analysisWindow();
+         preparePriceFolder(p, mf, 40);
+         mf.show();
+     },
+     [] { Forms::get<frmZZMainframe>().cmdGoForAll->click(); }, exitAnalysisWindow, "Exit this module"},
+    {"walk-forward-exit-this-module", prepareWalkForward,
+     [] { Forms::get<frmZZMainframe>().cmdGoForOne->click(); }, exitAnalysisWindow, "Exit this module"},
+    {"download-bye-bye", prepareSilentDownload,
+     [] { Forms::get<Form1>().cmdDownLoadAllSelectedSymbols->click(); },
+     [] { realClick(Forms::get<Form1>().cmdEndPLM); }, "Bye Bye"},
+    {"download-fundamentals-bye-bye", prepareSilentDownload,
+     [] { Forms::get<Form1>().cmdDownloadFundamentals->click(); },
+     [] { realClick(Forms::get<Form1>().cmdEndPLM); }, "Bye Bye"},
+    {"word-pad-failure-box-while-every-window-is-unloaded",
+     [](Probe& p) {
+         showWordPad();
+         frmPelmoraWord& w = Forms::get<frmPelmoraWord>();
+         w.RichTextBox1->setPlainText("my note");
+         // A folder that does not exist: the save fails and says so in a box.
+         p.answers.answer(p.folder + "/missing/note.doc");
+         unloadEveryWindowWhileTheBoxIsOpen(p, w);
+     },
+     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+     {},
+     "Unload of every window"},
+    {"portfolio-failure-box-while-every-window-is-unloaded",
+     [](Probe& p) {
+         frmPelmoraPortfolio& w = Forms::get<frmPelmoraPortfolio>();
+         portfolio::PortfolioJournal& j = w.journal();
+         const QString saving = p.folder + "/portfolios";
+         QDir().mkpath(saving);
+         p.answers.answer(saving);
+         j.cmdSetPortfoliosSavingPath_Click();
+         j.txtAccountName.text = "Alpha";
+         j.txtAccountName_Change();
+         j.cmdCreatePortfolio_Click();
+         // A folder where the position log goes: the save fails and says so in a box.
+         const QString log = portfolio::positionLogPath(saving + "/", "Alpha");
+         QFile::remove(log);
+         QDir().mkpath(log);
+         j.txtSelectAccountNamePosition.text = "Alpha";
+         w.sync();
+         w.show();
+         unloadEveryWindowWhileTheBoxIsOpen(p, w);
+     },
+     [] { Forms::get<frmPelmoraPortfolio>().cmdSavePositionLog->click(); },
+     {},
+     "Unload of every window"},
 };
 
 } // namespace
@@ -213,7 +406,8 @@ const Case kCases[] = {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmora");
-    QApplication::setQuitOnLastWindowClosed(true);
+    // The program ends with its last window, however it goes.
+    platform::endWithTheLastWindow();
     const Case* chosen = nullptr;
     for (const Case& c : kCases)
         if (argc > 1 && QLatin1String(argv[1]) == QLatin1String(c.name)) chosen = &c;
@@ -232,27 +426,24 @@ int main(int argc, char** argv) {
     wireSuite();
     chosen->prepare(probe);
 
-    bool inOperation = false;
-    bool cameDuring = false;
-    std::unique_ptr<QueuedIntoWork> closeAll;
+    std::unique_ptr<QueuedIntoWork> ending;
     QTimer::singleShot(0, [&] {
-        const auto click = [&] {
-            cameDuring = inOperation;
-            if (QAbstractButton* button = chosen->closeAll())
-                button->click();
-            else if (Forms::isLoaded<frmZZMainframe>())
-                Forms::get<frmZZMainframe>().mExitAllModules->trigger();
-        };
-        closeAll = std::make_unique<QueuedIntoWork>(click, [&] {
-            if (probe.otherWriter) probe.otherWriter->release();
-        });
+        if (chosen->end)
+            ending = std::make_unique<QueuedIntoWork>(
+                [&] {
+                    controlComes();
+                    chosen->end();
+                },
+                [&] {
+                    if (probe.otherWriter) probe.otherWriter->release();
+                });
         say("operation started");
-        inOperation = true;
+        gInOperation = true;
         chosen->start();
-        inOperation = false;
-        closeAll.reset();
-        say(cameDuring ? "Close All came during the operation"
-                       : "Close All did not come during the operation");
+        gInOperation = false;
+        ending.reset();
+        say(QByteArray(chosen->control) +
+            (gCameDuring ? " came during the operation" : " did not come during the operation"));
         say("operation returned");
     });
     const int rc = QApplication::exec();

@@ -178,8 +178,8 @@ void frmZZMainframe::buildMenus() {
         {&F::mSettings5, [] { settings::showSettings5(); }},
         {&F::mExit,
          [this] {
-             // During a run the guard stops it and the window goes once it has returned.
-             close();
+             // During a run the guard stops it and the window goes once it has returned; the program
+             // ends when this was its last window.
              Forms::unload<frmZZMainframe>();
          }},
         {&F::mExitAllModules, [this] { ExitAllModules(); }},

@@ -3,6 +3,7 @@
 #include "launcher/about/form4.h"
 #include "launcher/about/frm_zz_about.h"
 #include "platform/forms.h"
+#include "platform/pumping.h"
 #include "platform/quit.h"
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -21,6 +22,8 @@ void runModal(QDialog& box) {
         modalRunner()(box);
         return;
     }
+    // The box's loop lets events through inside the work that shows it, as a pump does.
+    const platform::LettingEventsThrough modal;
     box.exec();
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "utilities/autologin/login_player.h"
 #include "common/central_calculation.h"
+#include "platform/pumping.h"
 #include "platform/vbtext.h"
 #include "utilities/autologin/login_profile_file.h"
 #include <QEventLoop>
@@ -34,6 +35,8 @@ void setPlayerClock(PlayerClock* clock) {
 void EventLoopClock::waitStep() {
     QEventLoop loop;
     QTimer::singleShot(kWaitStepMs, &loop, &QEventLoop::quit);
+    // The wait lets events through inside the work that waits, as a pump does.
+    const platform::LettingEventsThrough waiting;
     loop.exec();
 }
 

@@ -1,9 +1,8 @@
 #include "utilities/mail/mail_windows.h"
 #include "platform/forms.h"
+#include "platform/window_release.h"
 #include "utilities/mail/frm_pelmora_maile_send_form.h"
 #include "utilities/mail/frm_pelmora_mailer.h"
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
 
 namespace mail {
@@ -25,12 +24,10 @@ void showMailSendWindow() {
 }
 
 void releaseMailSendWindow() {
-    // Closing only asks for the deletion, and a mailing runs inside the Send click, whose event loop
+    // Closing only asks for the freeing, and a mailing runs inside the Send click, whose event loop
     // comes back after the last message: without this, every message's window would stay until
-    // then. The deletion runs now; Qt still holds back one asked for inside an event loop that has
-    // not returned.
-    if (QPointer<frmPelmoraMaileSendForm> window = lastSendWindow())
-        QCoreApplication::sendPostedEvents(window, QEvent::DeferredDelete);
+    // then. The window goes now, unless something of it is still on the stack.
+    if (QPointer<frmPelmoraMaileSendForm> window = lastSendWindow()) platform::freeWindowNowIfIdle(window);
 }
 
 } // namespace mail

@@ -2,6 +2,7 @@
 #include "common/central_calculation.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/pumping.h"
 #include "platform/rich_text_file.h"
 #include "platform/system.h"
 #include <QApplication>
@@ -23,6 +24,8 @@ bool choosePrinterWithDialogs(QPrinter& printer, bool selection) {
     options.setFlag(QAbstractPrintDialog::PrintPageRange, false); // no page-number fields
     options.setFlag(QAbstractPrintDialog::PrintSelection, selection);
     dialog.setOptions(options);
+    // The dialog's loop lets events through inside the print, as a pump does.
+    const platform::LettingEventsThrough modal;
     return dialog.exec() == QDialog::Accepted;
 }
 
