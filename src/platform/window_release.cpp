@@ -10,10 +10,10 @@
 namespace platform {
 namespace {
 
-// The busy marks of each window; a window's entry goes with its last mark, or with the window.
+// The busy marks of each window. A window's entry stays, at a count of 0 between its operations,
+// until the window goes: a steady run marks its window again and again without allocating.
 struct Marks {
     int count = 0;
-    QMetaObject::Connection gone;
 };
 std::map<const QWidget*, Marks>& busyMarks() {
     static std::map<const QWidget*, Marks> marks;
@@ -98,9 +98,9 @@ void ask(QWidget* window) {
 
 BusyWindow::BusyWindow(QWidget* window) : window_(window) {
     if (!window) return;
-    Marks& marks = busyMarks()[window];
-    if (marks.count++ == 0)
-        marks.gone = QObject::connect(window, &QObject::destroyed, [window] { busyMarks().erase(window); });
+    auto [it, made] = busyMarks().try_emplace(window);
+    if (made) QObject::connect(window, &QObject::destroyed, [window] { busyMarks().erase(window); });
+    ++it->second.count;
 }
 
 BusyWindow::~BusyWindow() {
@@ -108,13 +108,12 @@ BusyWindow::~BusyWindow() {
     if (!window_) return;
     auto it = busyMarks().find(window_.data());
     if (it == busyMarks().end() || --it->second.count > 0) return;
-    QObject::disconnect(it->second.gone);
-    busyMarks().erase(it);
     ask(window_.data());
 }
 
 bool windowBusy(const QWidget* window) {
-    return busyMarks().count(window) > 0;
+    const auto it = busyMarks().find(window);
+    return it != busyMarks().end() && it->second.count > 0;
 }
 
 void freeWindow(QWidget* window) {
