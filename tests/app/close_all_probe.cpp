@@ -1,8 +1,10 @@
 // The suite as main() starts it, for a test that runs it as a child process: it runs one window's long
 // operation, named by the first argument, and a control that ends windows (Close All, "Exit this
 // module", "Bye Bye") is clicked during it, queued as a click that comes meanwhile; or every window is
-// unloaded while a window's own message box is open. It prints what happened, one line each, and
-// ends when the program ends.
+// unloaded while a window's own message box is open; or the test clicks on the screen, where the
+// probe runs on an X display. It prints what happened, one line each, and ends when the program
+// ends. A second argument names the folder for the case's files (by default one that goes with the
+// program), so that the test can read them afterwards.
 #include "../launcher/launcher_logic_fixture.h"
 #include "../launcher/loopback_quote_server.h"
 #include "analysis/evaluator/frm_zz_signal_evaluator.h"
@@ -16,6 +18,8 @@
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/quit.h"
+#include "platform/rich_text_file.h"
+#include "platform/system.h"
 #include "platform/vbtext.h"
 #include "suite_wiring.h"
 #include "test_support.h"
@@ -28,6 +32,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -40,6 +46,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -167,6 +174,40 @@ void otherWriterOf(Probe& p, const QString& file) {
     p.answers.answer(file);
 }
 
+// The word pad's save waits for another writer of its file, and the user clicks Close All on the
+// screen: the window stands framed and exposed before the save starts, the probe says where Close
+// All is once the wait has begun ("waiting for the other writer: Close All at <window> <x> <y>", the
+// X window and the place in it), and the other writer finishes once the click has come through. The
+// probe says what the save is to write ("the note: <size> <SHA-256>"), for the test to find it whole.
+void prepareWordPadForAClickOnTheScreen(Probe& p) {
+    showWordPad();
+    frmPelmoraWord& w = Forms::get<frmPelmoraWord>();
+    w.RichTextBox1->setPlainText("my note");
+    const QByteArray note = RichTextFile::toRtf(*w.RichTextBox1->document());
+    say("the note: " + QByteArray::number(note.size()) + ' ' +
+        QCryptographicHash::hash(note, QCryptographicHash::Sha256).toHex());
+    otherWriterOf(p, p.folder + "/note.doc");
+    QTimer wake;
+    wake.start(10);
+    const QDeadlineTimer deadline(60000);
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (!w.windowHandle() || !w.windowHandle()->isExposed()) say("the word pad was not shown");
+    QObject::connect(w.cmdCloseAll, &QAbstractButton::clicked, w.cmdCloseAll, [&p] {
+        controlComes();
+        if (p.otherWriter) p.otherWriter->release();
+    });
+    // The only pump of the save is the wait's.
+    const QPointer<frmPelmoraWord> window(&w);
+    platform::setPumpHook([window] {
+        if (!gInOperation || !window) return;
+        const QPoint at = window->cmdCloseAll->mapTo(window.data(), window->cmdCloseAll->rect().center());
+        say(QByteArray("waiting for the other writer: Close All at ") + QByteArray::number(window->winId()) +
+            ' ' + QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()));
+        platform::setPumpHook({});
+    });
+}
+
 // The launcher alone, as the program starts, with a symbol list and quote servers on loopback that
 // read each request and never answer it.
 void prepareSilentDownload(Probe& p) {
@@ -276,6 +317,10 @@ const Case kCases[] = {
          otherWriterOf(p, p.folder + "/note.doc");
      },
      [] { Forms::get<frmPelmoraWord>().mSave->trigger(); }, clickOf(wordPadCloseAll)},
+    {"word-pad-save-waiting-for-another-writer-clicked-on-the-screen",
+     prepareWordPadForAClickOnTheScreen,
+     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+     {}},
     {"market-viewer-save-settings-waiting-for-another-writer",
      [](Probe& p) {
          viewers::showMarketViewer();
@@ -421,7 +466,7 @@ int main(int argc, char** argv) {
     if (!programFolder.isValid()) return 3;
     platform::setProgramFolder(programFolder.path());
     Probe probe;
-    probe.folder = programFolder.path();
+    probe.folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : programFolder.path();
     setDialogs(&probe.answers);
     wireSuite();
     chosen->prepare(probe);

@@ -1,13 +1,30 @@
 // Every control that ends the last window, during each window's long operation, ends the program: the
 // suite runs as a child process (close_all_probe.cpp), and the test waits, within a bound, for it to
-// end. A window unloaded while its own message box is open outlives the box and goes after it.
+// end. A window unloaded while its own message box is open outlives the box and goes after it. Close
+// All clicked on the screen of an X server, as a user's hand clicks it, ends the program too.
+#include "platform/rich_text_file.h"
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
+
+// X11's headers come last: their macros (None, Bool, Status) clash with names of Qt and GoogleTest.
+#include "virtual_display.h"
+extern "C" {
+#include <xdo.h>
+}
 
 namespace {
 
@@ -15,6 +32,19 @@ struct Operation {
     const char* name;
     const char* control; // what the probe clicks or does during the operation
 };
+
+// The program ended on its own, normally, after `control` came during the operation; `out` is all it
+// wrote.
+void expectEndedAfter(QProcess& program, bool ended, const QString& out, const char* control) {
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(ended) << "the program did not end\n" << out.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromLatin1(control) + " came during the operation"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains("operation returned\n")) << out.toStdString();
+    EXPECT_TRUE(out.endsWith("event loop ended\n")) << out.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+}
 
 // Runs each of `operations` in a program of its own, side by side, and checks that each program
 // ended on its own, normally, after the control came during the operation; `more` checks the
@@ -41,14 +71,7 @@ void expectEveryProgramEnds(const std::vector<Operation>& operations,
             program.waitForFinished();
         }
         const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
-        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        EXPECT_TRUE(ended) << "the program did not end\n" << out.toStdString();
-        EXPECT_TRUE(out.contains(QString::fromLatin1(operations[i].control) + " came during the operation"))
-            << out.toStdString();
-        EXPECT_TRUE(out.contains("operation returned\n")) << out.toStdString();
-        EXPECT_TRUE(out.endsWith("event loop ended\n")) << out.toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.toStdString();
-        EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+        expectEndedAfter(program, ended, out, operations[i].control);
         if (more) more(out);
     }
 }
@@ -93,6 +116,92 @@ TEST(AWindowUnloadedWhileItsOwnBoxIsOpen, OutlivesTheBoxAndGoesAfterItsWork) {
             EXPECT_TRUE(out.contains("operation returned\nthe window was freed\nevent loop ended\n"))
                 << out.toStdString();
         });
+}
+
+// A click of the pointer's first button at `at` in the X window `window`, as a user's hand gives it:
+// the pointer moved there and pressed and released through the server's test extension (libxdo), so
+// that the click comes to the program the way any click does, through the window manager and the
+// server's queue, not sent to the window.
+bool clickOnTheScreen(const QString& display, unsigned long window, QPoint at) {
+    xdo_t* xdo = xdo_new(display.toLocal8Bit().constData());
+    if (!xdo) return false;
+    const bool clicked = xdo_move_mouse_relative_to_window(xdo, window, at.x(), at.y()) == XDO_SUCCESS &&
+                         xdo_click_window(xdo, CURRENTWINDOW, 1) == XDO_SUCCESS;
+    XSync(xdo->xdpy, False);
+    xdo_free(xdo);
+    return clicked;
+}
+
+// Reads the program's output, line by line into `out`, until a line begins with `start`; that line,
+// or none when the program ended or `bound` passed first.
+std::optional<QString> lineStarting(QProcess& program, const QString& start, QString& out, int bound) {
+    const QDeadlineTimer deadline(bound);
+    for (;;) {
+        while (program.canReadLine()) {
+            const QString line = QString::fromLocal8Bit(program.readLine());
+            out += line;
+            if (line.startsWith(start)) return line.trimmed();
+        }
+        if (deadline.hasExpired() || program.state() == QProcess::NotRunning) return std::nullopt;
+        program.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+    }
+}
+
+// The word pad's save waits for another writer of its file, and the user clicks Close All where it
+// stands on the screen (a real X server, the window framed by a window manager, the pointer moved and
+// pressed): the click comes during the wait, the other writer finishes, the save writes the note
+// whole, and the program ends with its window. A wait that held the clicks back lost this one.
+TEST(CloseAllClickedOnTheScreen, DuringTheWordPadsWaitForAnotherWriterEndsTheProgramAfterTheSave) {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb, scripts/install-deps installs it): "
+                        "no X server to click on";
+    VirtualDisplay display(QSize(1024, 768));
+    ASSERT_TRUE(display.problem().isEmpty()) << display.problem().toStdString();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display.name());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(environment);
+    program.start(PELMORA_CLOSE_ALL_PROBE,
+                  {"word-pad-save-waiting-for-another-writer-clicked-on-the-screen", folder.path()});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    // Bounds, not a pace: the program is ready and ends within a second or two when it does at all.
+    QString out;
+    const std::optional<QString> waiting =
+        lineStarting(program, "waiting for the other writer: Close All at ", out, 120000);
+    if (!waiting) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(waiting) << "the save did not begin to wait\n" << out.toStdString();
+    const QStringList at = waiting->split(' ');
+    ASSERT_GE(at.size(), 3);
+    ASSERT_TRUE(clickOnTheScreen(display.name(), at[at.size() - 3].toULong(),
+                                 QPoint(at[at.size() - 2].toInt(), at.back().toInt())))
+        << "the pointer could not be moved and pressed";
+
+    const bool ended = program.waitForFinished(120000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    out += QString::fromLocal8Bit(program.readAllStandardOutput());
+    expectEndedAfter(program, ended, out, "Close All");
+    // The note, whole, and nothing else: the other writer's temporary file went with its end.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"note.doc"});
+    QFile file(folder.filePath("note.doc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(out.contains("the note: " + QString::number(written.size()) + ' ' +
+                             QCryptographicHash::hash(written, QCryptographicHash::Sha256).toHex() + '\n'))
+        << "the file holds something else than the save was to write\n"
+        << out.toStdString();
+    QTextDocument back;
+    ASSERT_TRUE(RichTextFile::fromRtf(written, back));
+    EXPECT_EQ(back.toPlainText(), "my note");
 }
 
 } // namespace
