@@ -4,13 +4,18 @@
 //   screen <width> <height>
 //   window <name> <pass> frame <x> <y> <width> <height> client <x> <y> <width> <height> [frameless]
 //   control <name> <x> <y> <width> <height> seen <x> <y> <width> <height>
+//       in <x> <y> <width> <height> contents <width> <height> reach <width> <height>
+//   chart <name> <x> <y> <width> <height> seen <x> <y> <width> <height>
 //   problem <text>
 //   end
 // A window is shown as its show path does ("opened"), and again after it was placed near the
 // screen's bottom right corner ("again"); windows that showing it opened besides are written as
 // "beside". Frames are read from the window system (the window manager's frame window, title bar
 // included), not from Qt. Each control of the analysis window's tool board is brought into view as a user
-// would (its tab chosen, its window scrolled to it) and written with the part of the screen it is seen in.
+// would (its tab chosen, its window scrolled to it) and written with the part of the screen it is seen in,
+// with its place in the contents that the window scrolls ("in"), their size and how far scrolling
+// reaches (the viewport's size plus the scroll range). The analysis window's chart screens are written
+// as it opens, unscrolled, with the part of the screen they are seen in.
 #include "analysis/window/frm_zz_mainframe.h"
 #include "every_window.h"
 #include "launcher/about/about_boxes.h"
@@ -22,7 +27,9 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QGroupBox>
+#include <QMainWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -31,6 +38,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -224,7 +232,25 @@ public:
                 seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
             const QRect whole(control->mapToGlobal(QPoint(0, 0)), control->size());
             line("control " + control->objectName().toStdString() + " " + rectText(whole) + " seen " +
-                 rectText(control->isVisible() ? seen : QRect()));
+                 rectText(control->isVisible() ? seen : QRect()) + " " + reachText(window, *control));
+        }
+    }
+
+    // Each chart screen of the analysis window and the part of the screen it is seen in: the window's
+    // scroll view, the window and the screen.
+    void writeCharts(frmZZMainframe& window) {
+        const QRect screen(QPoint(0, 0), ws_.screen());
+        const QRect client = ws_.rectOf(static_cast<Window>(window.winId()));
+        auto* view = qobject_cast<QScrollArea*>(window.centralWidget());
+        if (!view) return line("problem the analysis window has no scroll view");
+        const QRect seen =
+            QRect(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size()) & client & screen;
+        for (QWidget* chart :
+             std::initializer_list<QWidget*>{window.ScreenMainWidget, window.ScreenVolumeWidget,
+                                             window.ScreenIndicatorWidget, window.ScreenIndicator2Widget}) {
+            line("chart " + chart->objectName().toStdString() + " " +
+                 rectText(QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size())) + " seen " +
+                 rectText(seen));
         }
     }
 
@@ -236,8 +262,10 @@ public:
         if (settle(*w, "opened")) {
             write(*w, "opened");
             writeBeside(*w);
-            if (auto* analysis = dynamic_cast<frmZZMainframe*>(static_cast<QWidget*>(w)))
+            if (auto* analysis = dynamic_cast<frmZZMainframe*>(static_cast<QWidget*>(w))) {
+                writeCharts(*analysis);
                 writeControls(*analysis, *analysis->freTools);
+            }
         }
         w->hide();
         if (!settleHidden(*w)) return;
@@ -257,6 +285,21 @@ private:
         for (QWidget* other : QApplication::topLevelWidgets())
             if (other != &w && other->isVisible() && other->windowHandle() && settle(*other, "beside"))
                 write(*other, "beside");
+    }
+
+    // Where the control stands in the contents that the window's view scrolls, their size, and how far
+    // the view reaches into them: its viewport's size plus its scroll range.
+    static std::string reachText(QWidget& window, QWidget& control) {
+        auto* main = qobject_cast<QMainWindow*>(&window);
+        auto* view = main ? qobject_cast<QScrollArea*>(main->centralWidget()) : nullptr;
+        if (!view || !view->widget()) return "in 0 0 0 0 contents 0 0 reach 0 0";
+        QWidget& contents = *view->widget();
+        const QRect in(control.mapTo(&contents, QPoint(0, 0)), control.size());
+        const QSize reach(view->viewport()->width() + view->horizontalScrollBar()->maximum(),
+                          view->viewport()->height() + view->verticalScrollBar()->maximum());
+        return "in " + rectText(in) + " contents " + std::to_string(contents.width()) + " " +
+               std::to_string(contents.height()) + " reach " + std::to_string(reach.width()) + " " +
+               std::to_string(reach.height());
     }
 
     bool fail(QWidget& w, const char* what, const char* problem) {
