@@ -6,6 +6,7 @@
 //   control <name> <x> <y> <width> <height> seen <x> <y> <width> <height>
 //       in <x> <y> <width> <height> contents <width> <height> reach <width> <height>
 //   chart <name> <x> <y> <width> <height> seen <x> <y> <width> <height>
+//   note <x> <y> <width> <height> seen <x> <y> <width> <height> scroll <range>
 //   problem <text>
 //   end
 // A window is shown as its show path does ("opened"), and again after it was placed near the
@@ -15,10 +16,14 @@
 // would (its tab chosen, its window scrolled to it) and written with the part of the screen it is seen in,
 // with its place in the contents that the window scrolls ("in"), their size and how far scrolling
 // reaches (the viewport's size plus the scroll range). The analysis window's chart screens are written
-// as it opens, unscrolled, with the part of the screen they are seen in.
+// as it opens, unscrolled, with the part of the screen they are seen in; then a game on a demo price file
+// starts with both automatic stop losses on, and its note's text is written with the part of the note
+// box seen once the tool board is scrolled to, and the range the box would have to be scrolled by.
+#include "analysis/game/trading_game.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "every_window.h"
 #include "launcher/about/about_boxes.h"
+#include "launcher/demo_price_data.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -26,8 +31,12 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -254,6 +263,52 @@ public:
         }
     }
 
+    // The game's two Start warnings (both automatic stop losses on, at 1 %) on a demo price file, once
+    // the trader has scrolled to the tool board: where the note's text stands and what of its box is seen.
+    void writeGameNote(frmZZMainframe& window) {
+        const QString data = platform::programFolder() + "/game/";
+        const vb::DateSerial lastDay = vb::dateSerial(2026, 12, 11);
+        const QString symbol = demoSymbols().front();
+        if (!QDir().mkpath(data) || !writeDemoPriceFiles(data, lastDay, 30))
+            return line("problem the game's price files were not written");
+        const QString first = demoPriceLines(symbol, lastDay, 30).front().section(',', 2, 2);
+        window.HistoricDataFolderVSQT = data;
+        window.fileListerBox.setPath(data);
+        window.txtTickerName->setText(symbol);
+        window.GameStartDate =
+            vb::dateSerial(first.left(4).toInt(), first.mid(4, 2).toInt(), first.right(2).toInt());
+        window.GamePauseInSecoundsBetweenDataPeriodesOnOff = 2; // the game waits for a button
+        window.GameAutoExecuteLongPosStopLossOnOff = 1;
+        window.GameAutoExecuteShortPosStopLossOnOff = 1;
+        window.GameLongPositionStopLossValue = 1;
+        window.GameShortPositionStopLossValue = 1;
+        window.ToolBoardSSTab1->setCurrentIndex(2);
+        window.cmdGameStart->click();
+        game::TradingGame& game = game::tradingGameOf(window);
+        const QDeadlineTimer deadline(kWaitMs);
+        while (!game.waiting()) {
+            if (deadline.hasExpired()) return line("problem the game did not start");
+            pump();
+        }
+        window.ToolBoardSSTab1->setCurrentIndex(2);
+        QLabel* note = window.lblGameNote;
+        auto* box = qobject_cast<QScrollArea*>(note->parentWidget()->parentWidget());
+        auto* view = qobject_cast<QScrollArea*>(window.centralWidget());
+        if (!box || !view) return line("problem the note box or the window's view is missing");
+        view->ensureWidgetVisible(box, 0, 0);
+        if (settle(window, "game")) {
+            const QRect screen(QPoint(0, 0), ws_.screen());
+            const QRect seen = QRect(box->viewport()->mapToGlobal(QPoint(0, 0)), box->viewport()->size()) &
+                               QRect(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size()) &
+                               ws_.rectOf(static_cast<Window>(window.winId())) & screen;
+            const QRect text(note->mapToGlobal(QPoint(0, 0)),
+                             QSize(note->width(), note->heightForWidth(note->width())));
+            line("note " + rectText(text) + " seen " + rectText(seen) + " scroll " +
+                 std::to_string(box->verticalScrollBar()->maximum()));
+        }
+        window.cmdGameStop->click();
+    }
+
     template <class W> void show() {
         W* w = Forms::load<W>();
         if (!w) return line("problem " + std::string(typeid(W).name()) + " was not made");
@@ -265,6 +320,7 @@ public:
             if (auto* analysis = dynamic_cast<frmZZMainframe*>(static_cast<QWidget*>(w))) {
                 writeCharts(*analysis);
                 writeControls(*analysis, *analysis->freTools);
+                writeGameNote(*analysis);
             }
         }
         w->hide();

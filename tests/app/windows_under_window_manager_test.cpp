@@ -3,7 +3,8 @@
 // pixels, each run by Xvfb and Openbox, every window is shown and its frame read back from the window
 // system. The analysis window opens with its four chart screens seen whole, scales included, without
 // scrolling; each control of its tool board lies within the contents its view scrolls to and can be
-// brought into view whole, on the smallest screen too.
+// brought into view whole, on the smallest screen too, and the game's two Start warnings of automatic
+// stop losses are read whole in its note box without scrolling the box.
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
@@ -161,6 +162,7 @@ TEST_P(WindowsUnderAWindowManager, EveryWindowOpensWholeWithItsTitleBar) {
     std::map<QString, int> shown;
     int controls = 0;
     std::map<QString, int> charts;
+    int notes = 0;
     bool ended = false;
     for (const QString& text : QString::fromLocal8Bit(shower.readAllStandardOutput()).split('\n')) {
         const QStringList f = text.split(' ');
@@ -191,6 +193,11 @@ TEST_P(WindowsUnderAWindowManager, EveryWindowOpensWholeWithItsTitleBar) {
             // Every pixel column and row of the screen, its scale at the right edge included.
             EXPECT_TRUE(rectAt(f, 7).contains(rectAt(f, 2)))
                 << "not seen whole without scrolling: " << text.toStdString();
+        } else if (f[0] == "note" && f.size() == 12) {
+            ++notes;
+            EXPECT_TRUE(rectAt(f, 7).contains(rectAt(f, 2)))
+                << "the game's note is cut: " << text.toStdString();
+            EXPECT_EQ(f[11], "0") << "the game's note has to be scrolled: " << text.toStdString();
         } else if (f[0] == "problem") {
             ADD_FAILURE() << text.toStdString();
         } else if (f[0] == "end") {
