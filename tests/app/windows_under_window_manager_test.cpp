@@ -215,6 +215,7 @@ TEST_P(WindowsUnderAWindowManager, EveryWindowOpensWholeWithItsTitleBar) {
     EXPECT_EQ(charts,
               (std::map<QString, int>{
                   {"ScreenMain", 1}, {"ScreenVolume", 1}, {"ScreenIndicator", 1}, {"ScreenIndicator2", 1}}));
+    EXPECT_EQ(notes, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, WindowsUnderAWindowManager,
