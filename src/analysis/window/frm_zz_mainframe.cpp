@@ -52,8 +52,7 @@ namespace {
 constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
 constexpr int kToolBoardHeightPx = 236;
 // The game's longest notes take four lines at the width the window opens with (the two stop-loss
-// warnings at Start, a position that cannot be closed beside its zero result): the note box keeps
-// room for them.
+// warnings at Start, for one): the note box keeps room for them.
 constexpr int kGameNoteLines = 4;
 // Where the value labels of a screen start, and the space between two of them in a row.
 constexpr QPoint kLabelOrigin{4, 2};

@@ -188,8 +188,8 @@ bool frmZZMainframe::eventFilter(QObject* watched, QEvent* event) {
             if (watched == label) label->hide();
     } else if ((type == QEvent::Show || type == QEvent::Hide) && contentsView_ &&
                watched == contentsView_->verticalScrollBar()) {
-        // The scroll bar came or went with the window's height: the screens take the width seen once
-        // the view has placed its bars. A window being hidden keeps its screens as they are.
+        // The scroll bar came or went (the window or its contents changed height): the screens take the
+        // width seen once the view has placed its bars. A window being hidden keeps its screens as they are.
         QTimer::singleShot(0, this, [this] {
             if (isVisible()) LayoutScreensToFormWidth();
         });
