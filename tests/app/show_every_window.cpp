@@ -4,16 +4,26 @@
 //   screen <width> <height>
 //   window <name> <pass> frame <x> <y> <width> <height> client <x> <y> <width> <height> [frameless]
 //   control <name> <x> <y> <width> <height> seen <x> <y> <width> <height>
+//       in <x> <y> <width> <height> contents <width> <height> reach <width> <height>
+//   chart <name> <x> <y> <width> <height> seen <x> <y> <width> <height>
+//   note <x> <y> <width> <height> seen <x> <y> <width> <height> scroll <range>
 //   problem <text>
 //   end
 // A window is shown as its show path does ("opened"), and again after it was placed near the
 // screen's bottom right corner ("again"); windows that showing it opened besides are written as
 // "beside". Frames are read from the window system (the window manager's frame window, title bar
 // included), not from Qt. Each control of the analysis window's tool board is brought into view as a user
-// would (its tab chosen, its window scrolled to it) and written with the part of the screen it is seen in.
+// would (its tab chosen, its window scrolled to it) and written with the part of the screen it is seen in,
+// with its place in the contents that the window scrolls ("in"), their size and how far scrolling
+// reaches (the viewport's size plus the scroll range). The analysis window's chart screens are written
+// as it opens, unscrolled, with the part of the screen they are seen in; then a game on a demo price file
+// starts with both automatic stop losses on, and its note's text is written with the part of the note
+// box seen once the tool board is scrolled to, and the range the box would have to be scrolled by.
+#include "analysis/game/trading_game.h"
 #include "analysis/window/frm_zz_mainframe.h"
 #include "every_window.h"
 #include "launcher/about/about_boxes.h"
+#include "launcher/demo_price_data.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -21,8 +31,14 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -31,6 +47,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -224,8 +241,72 @@ public:
                 seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
             const QRect whole(control->mapToGlobal(QPoint(0, 0)), control->size());
             line("control " + control->objectName().toStdString() + " " + rectText(whole) + " seen " +
-                 rectText(control->isVisible() ? seen : QRect()));
+                 rectText(control->isVisible() ? seen : QRect()) + " " + reachText(window, *control));
         }
+    }
+
+    // Each chart screen of the analysis window and the part of the screen it is seen in: the window's
+    // scroll view, the window and the screen.
+    void writeCharts(frmZZMainframe& window) {
+        const QRect screen(QPoint(0, 0), ws_.screen());
+        const QRect client = ws_.rectOf(static_cast<Window>(window.winId()));
+        auto* view = qobject_cast<QScrollArea*>(window.centralWidget());
+        if (!view) return line("problem the analysis window has no scroll view");
+        const QRect seen =
+            QRect(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size()) & client & screen;
+        for (QWidget* chart :
+             std::initializer_list<QWidget*>{window.ScreenMainWidget, window.ScreenVolumeWidget,
+                                             window.ScreenIndicatorWidget, window.ScreenIndicator2Widget}) {
+            line("chart " + chart->objectName().toStdString() + " " +
+                 rectText(QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size())) + " seen " +
+                 rectText(seen));
+        }
+    }
+
+    // The game's two Start warnings (both automatic stop losses on, at 1 %) on a demo price file, once
+    // the trader has scrolled to the tool board: where the note's text stands and what of its box is seen.
+    void writeGameNote(frmZZMainframe& window) {
+        const QString data = platform::programFolder() + "/game/";
+        const vb::DateSerial lastDay = vb::dateSerial(2026, 12, 11);
+        const QString symbol = demoSymbols().front();
+        if (!QDir().mkpath(data) || !writeDemoPriceFiles(data, lastDay, 30))
+            return line("problem the game's price files were not written");
+        const QString first = demoPriceLines(symbol, lastDay, 30).front().section(',', 2, 2);
+        window.HistoricDataFolderVSQT = data;
+        window.fileListerBox.setPath(data);
+        window.txtTickerName->setText(symbol);
+        window.GameStartDate =
+            vb::dateSerial(first.left(4).toInt(), first.mid(4, 2).toInt(), first.right(2).toInt());
+        window.GamePauseInSecoundsBetweenDataPeriodesOnOff = 2; // the game waits for a button
+        window.GameAutoExecuteLongPosStopLossOnOff = 1;
+        window.GameAutoExecuteShortPosStopLossOnOff = 1;
+        window.GameLongPositionStopLossValue = 1;
+        window.GameShortPositionStopLossValue = 1;
+        window.ToolBoardSSTab1->setCurrentIndex(2);
+        window.cmdGameStart->click();
+        game::TradingGame& game = game::tradingGameOf(window);
+        const QDeadlineTimer deadline(kWaitMs);
+        while (!game.waiting()) {
+            if (deadline.hasExpired()) return line("problem the game did not start");
+            pump();
+        }
+        window.ToolBoardSSTab1->setCurrentIndex(2);
+        QLabel* note = window.lblGameNote;
+        auto* box = qobject_cast<QScrollArea*>(note->parentWidget()->parentWidget());
+        auto* view = qobject_cast<QScrollArea*>(window.centralWidget());
+        if (!box || !view) return line("problem the note box or the window's view is missing");
+        view->ensureWidgetVisible(box, 0, 0);
+        if (settle(window, "game")) {
+            const QRect screen(QPoint(0, 0), ws_.screen());
+            const QRect seen = QRect(box->viewport()->mapToGlobal(QPoint(0, 0)), box->viewport()->size()) &
+                               QRect(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size()) &
+                               ws_.rectOf(static_cast<Window>(window.winId())) & screen;
+            const QRect text(note->mapToGlobal(QPoint(0, 0)),
+                             QSize(note->width(), note->heightForWidth(note->width())));
+            line("note " + rectText(text) + " seen " + rectText(seen) + " scroll " +
+                 std::to_string(box->verticalScrollBar()->maximum()));
+        }
+        window.cmdGameStop->click();
     }
 
     template <class W> void show() {
@@ -236,8 +317,11 @@ public:
         if (settle(*w, "opened")) {
             write(*w, "opened");
             writeBeside(*w);
-            if (auto* analysis = dynamic_cast<frmZZMainframe*>(static_cast<QWidget*>(w)))
+            if (auto* analysis = dynamic_cast<frmZZMainframe*>(static_cast<QWidget*>(w))) {
+                writeCharts(*analysis);
                 writeControls(*analysis, *analysis->freTools);
+                writeGameNote(*analysis);
+            }
         }
         w->hide();
         if (!settleHidden(*w)) return;
@@ -257,6 +341,21 @@ private:
         for (QWidget* other : QApplication::topLevelWidgets())
             if (other != &w && other->isVisible() && other->windowHandle() && settle(*other, "beside"))
                 write(*other, "beside");
+    }
+
+    // Where the control stands in the contents that the window's view scrolls, their size, and how far
+    // the view reaches into them: its viewport's size plus its scroll range.
+    static std::string reachText(QWidget& window, QWidget& control) {
+        auto* main = qobject_cast<QMainWindow*>(&window);
+        auto* view = main ? qobject_cast<QScrollArea*>(main->centralWidget()) : nullptr;
+        if (!view || !view->widget()) return "in 0 0 0 0 contents 0 0 reach 0 0";
+        QWidget& contents = *view->widget();
+        const QRect in(control.mapTo(&contents, QPoint(0, 0)), control.size());
+        const QSize reach(view->viewport()->width() + view->horizontalScrollBar()->maximum(),
+                          view->viewport()->height() + view->verticalScrollBar()->maximum());
+        return "in " + rectText(in) + " contents " + std::to_string(contents.width()) + " " +
+               std::to_string(contents.height()) + " reach " + std::to_string(reach.width()) + " " +
+               std::to_string(reach.height());
     }
 
     bool fail(QWidget& w, const char* what, const char* problem) {

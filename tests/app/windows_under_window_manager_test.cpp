@@ -1,8 +1,10 @@
 // Every window of the suite opens whole within the screen, its title bar included, where a real
-// window manager frames it: on virtual displays of 1024 x 768, 1280 x 800 and 1600 x 1000 pixels,
-// each run by Xvfb and Openbox, every window is shown and its frame read back from the window system.
-// Each control of the analysis window's tool board can be brought into view whole, on the smallest
-// screen too.
+// window manager frames it: on virtual displays of 1024 x 768, 1280 x 800, 1366 x 768 and 1600 x 1000
+// pixels, each run by Xvfb and Openbox, every window is shown and its frame read back from the window
+// system. The analysis window opens with its four chart screens seen whole, scales included, without
+// scrolling; each control of its tool board lies within the contents its view scrolls to and can be
+// brought into view whole, on the smallest screen too, and the game's two Start warnings of automatic
+// stop losses are read whole in its note box without scrolling the box.
 #include <QProcess>
 #include <QRect>
 #include <QSize>
@@ -49,6 +51,8 @@ TEST_P(WindowsUnderAWindowManager, EveryWindowOpensWholeWithItsTitleBar) {
     const QRect screen(QPoint(0, 0), size);
     std::map<QString, int> shown;
     int controls = 0;
+    std::map<QString, int> charts;
+    int notes = 0;
     bool ended = false;
     for (const QString& text : QString::fromLocal8Bit(shower.readAllStandardOutput()).split('\n')) {
         const QStringList f = text.split(' ');
@@ -64,11 +68,26 @@ TEST_P(WindowsUnderAWindowManager, EveryWindowOpensWholeWithItsTitleBar) {
             if (!f.contains("frameless")) {
                 EXPECT_LT(frame.top(), client.top()) << text.toStdString();
             }
-        } else if (f[0] == "control" && f.size() == 11) {
+        } else if (f[0] == "control" && f.size() == 22) {
             ++controls;
             const QRect whole = rectAt(f, 2);
             EXPECT_FALSE(whole.isEmpty()) << text.toStdString();
             EXPECT_EQ(rectAt(f, 7), whole) << "cannot be brought into view whole: " << text.toStdString();
+            // Within the scrolled contents, and within what scrolling reaches of them.
+            const QRect in = rectAt(f, 12);
+            EXPECT_TRUE(QRect(0, 0, f[17].toInt(), f[18].toInt()).contains(in)) << text.toStdString();
+            EXPECT_TRUE(QRect(0, 0, f[20].toInt(), f[21].toInt()).contains(in))
+                << "out of the scroll range: " << text.toStdString();
+        } else if (f[0] == "chart" && f.size() == 11) {
+            ++charts[f[1]];
+            // Every pixel column and row of the screen, its scale at the right edge included.
+            EXPECT_TRUE(rectAt(f, 7).contains(rectAt(f, 2)))
+                << "not seen whole without scrolling: " << text.toStdString();
+        } else if (f[0] == "note" && f.size() == 12) {
+            ++notes;
+            EXPECT_TRUE(rectAt(f, 7).contains(rectAt(f, 2)))
+                << "the game's note is cut: " << text.toStdString();
+            EXPECT_EQ(f[11], "0") << "the game's note has to be scrolled: " << text.toStdString();
         } else if (f[0] == "problem") {
             ADD_FAILURE() << text.toStdString();
         } else if (f[0] == "end") {
@@ -83,10 +102,15 @@ TEST_P(WindowsUnderAWindowManager, EveryWindowOpensWholeWithItsTitleBar) {
     // The analysis window's controls were each brought into view: its tool board alone holds more
     // than thirty.
     EXPECT_GT(controls, 30);
+    EXPECT_EQ(charts,
+              (std::map<QString, int>{
+                  {"ScreenMain", 1}, {"ScreenVolume", 1}, {"ScreenIndicator", 1}, {"ScreenIndicator2", 1}}));
+    EXPECT_EQ(notes, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, WindowsUnderAWindowManager,
-                         ::testing::Values(QSize(1024, 768), QSize(1280, 800), QSize(1600, 1000)),
+                         ::testing::Values(QSize(1024, 768), QSize(1280, 800), QSize(1366, 768),
+                                           QSize(1600, 1000)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
                              return std::to_string(info.param.width()) + "x" +
                                     std::to_string(info.param.height());

@@ -51,6 +51,9 @@ namespace {
 // The screens' design heights in twips, and the tool board's height in pixels.
 constexpr int kScreenHeightsTwips[] = {4284, 1212, 1212, 1212};
 constexpr int kToolBoardHeightPx = 236;
+// The game's longest notes take four lines at the width the window opens with (the two stop-loss
+// warnings at Start, for one): the note box keeps room for them.
+constexpr int kGameNoteLines = 4;
 // Where the value labels of a screen start, and the space between two of them in a row.
 constexpr QPoint kLabelOrigin{4, 2};
 constexpr int kLabelGap = 12;
@@ -83,11 +86,17 @@ frmZZMainframe::frmZZMainframe() {
     auto* view = new QScrollArea(this);
     view->setFrameShape(QFrame::NoFrame);
     view->setWidgetResizable(true);
+    contentsView_ = view;
     auto* central = new QWidget;
     buildScreens(central);
     buildToolBoard(central);
+    // A tool board grown for the game's notes grows the window by as much, so that a screen that had
+    // room for the window's contents still shows them without scrolling.
+    resize(width(), height() + freTools->height() - kToolBoardHeightPx);
     view->setWidget(central);
     setCentralWidget(view);
+    // The screens are laid out again when the scroll bar that covers their right edge comes or goes.
+    view->verticalScrollBar()->installEventFilter(this);
     ScreenHightAndPositions();
     LayoutScreensToFormWidth();
     buildMenus();
@@ -151,6 +160,8 @@ frmZZMainframe::~frmZZMainframe() {
         &Forms::get<frmQuickData>().analysis() == static_cast<const QuintaroAnalysis*>(this))
         Forms::unload<frmQuickData>();
     // The screens and the file list view refer to members of the analysis object: they go first.
+    // The view's scroll bar, going with them, asks for no layout any more.
+    contentsView_ = nullptr;
     delete takeCentralWidget();
     setReporter(nullptr);
 }
@@ -315,8 +326,8 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
             .size());
     gameLayout->addWidget(lblGameEquityPoints, 0, 2, 4, 1);
     // The game's notes are read while playing, here rather than on the status line of "Infos". A
-    // note wraps in the room the tab has left and never moves the buttons; a note longer than that
-    // room scrolls there, so none of its lines is cut off.
+    // note wraps below the buttons and never moves them; one longer than the box (in a narrowed
+    // window) scrolls there, so none of its lines is cut off.
     auto* noteArea = new QScrollArea(game);
     noteArea->setFrameShape(QFrame::NoFrame);
     noteArea->setWidgetResizable(true);
@@ -327,11 +338,14 @@ void frmZZMainframe::buildToolBoard(QWidget* parent) {
     lblGameNote->setWordWrap(true);
     lblGameNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     noteArea->setWidget(lblGameNote);
+    noteArea->setMinimumHeight(kGameNoteLines * lblGameNote->fontMetrics().lineSpacing());
     gameLayout->addWidget(noteArea, 4, 0, 1, 3);
     gameLayout->setRowStretch(4, 1);
     gameLayout->setColumnStretch(2, 1);
     ToolBoardSSTab1->addTab(game, "Game");
     board->addWidget(ToolBoardSSTab1, 1);
+    // The board grows below its buttons as far as the note box needs.
+    freTools->resize(freTools->width(), std::max(kToolBoardHeightPx, freTools->minimumSizeHint().height()));
 }
 
 void frmZZMainframe::ScreenHightAndPositions() {
@@ -354,8 +368,14 @@ void frmZZMainframe::fitContents() {
     freTools->parentWidget()->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 }
 
+int frmZZMainframe::seenWidth() const {
+    // On a screen lower than the contents the vertical scroll bar stands over their right edge.
+    if (!contentsView_ || !contentsView_->verticalScrollBar()->isVisible()) return width();
+    return width() - (contentsView_->width() - contentsView_->viewport()->width());
+}
+
 void frmZZMainframe::LayoutScreensToFormWidth() {
-    const int widthTwips = width() * kTwipsPerPixel - 100;
+    const int widthTwips = seenWidth() * kTwipsPerPixel - 100;
     if (widthTwips < 0) return;
     const int widthPx = widthTwips / kTwipsPerPixel;
     for (QWidget* w : {static_cast<QWidget*>(ScreenMainWidget), static_cast<QWidget*>(ScreenVolumeWidget),

@@ -23,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class QTabWidget;
 class QuickViewList;
@@ -61,7 +62,8 @@ public:
 
     // ---- window, ticker box and file list ----
     void Form_Click();
-    // Screens and tool board as wide as the window less 100 twips.
+    // Screens and tool board as wide as the window less 100 twips, less the scroll bar that stands
+    // over them where the screen is lower than the window's contents.
     void LayoutScreensToFormWidth();
     // Stacks the screens and the tool board without gaps at their present heights.
     void ScreenHightAndPositions();
@@ -211,8 +213,12 @@ protected:
 private:
     void buildToolBoard(QWidget* parent);
     void buildScreens(QWidget* parent);
+    // The window's width that shows the screens: less the vertical scroll bar while it shows.
+    int seenWidth() const;
     // The contents keep the room of the screens and the tool board, to be scrolled to on a low screen.
     void fitContents();
+    // The view that scrolls the screens and the tool board on a low screen.
+    QScrollArea* contentsView_ = nullptr;
     // The shown value labels of each screen one after the other, none over another.
     void placeValueLabels();
     void buildMenus();

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -184,6 +186,13 @@ bool frmZZMainframe::eventFilter(QObject* watched, QEvent* event) {
         for (PlainLabel* label : {lblIndicatorValue1, lblIndicatorValue2, lblIndicatorValue3,
                                   lblIndicatorValue4, lblIndicatorValue5})
             if (watched == label) label->hide();
+    } else if ((type == QEvent::Show || type == QEvent::Hide) && contentsView_ &&
+               watched == contentsView_->verticalScrollBar()) {
+        // The scroll bar came or went (the window or its contents changed height): the screens take the
+        // width seen once the view has placed its bars. A window being hidden keeps its screens as they are.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) LayoutScreensToFormWidth();
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,12 +1,15 @@
 // The analysis window's own controls around a run: the chart-range scroll bars only record what the
-// user chose, the back test's end-value labels show on ScreenIndicator2, and a profile load
-// restacks the screens as soon as it has read their heights.
+// user chose, the back test's end-value labels show on ScreenIndicator2, a profile load restacks
+// the screens as soon as it has read their heights, and the screens stay left of the scroll bar of
+// contents higher than the window.
 #include "analysis/control/go_control.h"
 #include "analysis/profile/profile_writer.h"
 #include "analysis/run/screen_backgrounds.h"
 #include "analysis/settings/frm_zz_filter_after_load_price_data.h"
+#include "analysis/settings/frm_zz_settings1.h"
 #include "analysis/window/quick_view_list.h"
 #include "platform/qb_color.h"
+#include "platform/twips.h"
 #include "platform/vbtext.h"
 #include "weekday_price_file.h"
 #include "window_fixture.h"
@@ -16,7 +19,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <utility>
 
 namespace {
@@ -108,6 +113,62 @@ TEST_F(ChartRangeAndScreens, AProfileLoadRestacksTheScreensAfterReadingTheirHeig
     mf.cmdLoadSettings->click();
     EXPECT_TRUE(checked) << "the profile was not loaded";
     EXPECT_TRUE(shown.contains("Load settings, completed"));
+}
+
+// Contents higher than the window show the vertical scroll bar at its right edge: the chart screens
+// (and the tool board) then take the width left of it, 100 twips less, so that the price and volume
+// scales at their right edge are seen whole; once the bar has gone they take the window's width
+// again. A hidden window's screens are as wide as the window.
+TEST_F(ChartRangeAndScreens, TheScreensStayLeftOfTheVerticalScrollBar) {
+    frmZZMainframe& mf = Forms::get<frmZZMainframe>(); // the settings windows' analysis window
+    mf.show();
+    auto* view = qobject_cast<QScrollArea*>(mf.centralWidget());
+    ASSERT_NE(view, nullptr);
+    const QScrollBar* bar = view->verticalScrollBar();
+    const auto laidOutTo = [](int widthPx) { return (widthPx * kTwipsPerPixel - 100) / kTwipsPerPixel; };
+    const auto expectScreens = [&mf](int widthPx) {
+        for (PictureBoxWidget* screen : {mf.ScreenMainWidget, mf.ScreenVolumeWidget, mf.ScreenIndicatorWidget,
+                                         mf.ScreenIndicator2Widget}) {
+            SCOPED_TRACE(screen->objectName().toStdString());
+            EXPECT_EQ(screen->width(), widthPx);
+            EXPECT_EQ(screen->box().widthPx(), widthPx);
+        }
+        EXPECT_EQ(mf.freTools->width(), widthPx);
+    };
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(bar->isVisible()) << "the window opens higher than its contents";
+    expectScreens(laidOutTo(mf.width()));
+
+    // The main screen made higher in Settings 1, as a trader types it: the contents outgrow the window.
+    frmZZSettings1& settings = Forms::get<frmZZSettings1>();
+    settings.show();
+    const auto typeHeight = [&settings](const char* twips) {
+        settings.txtScreen1Hight->selectAll();
+        QTest::keyClicks(settings.txtScreen1Hight, QString::fromLatin1(twips));
+    };
+    const int designHeight = mf.ScreenMainWidget->height();
+    typeHeight("9000");
+    ASSERT_GT(mf.ScreenMainWidget->height(), designHeight);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    const int seen = view->viewport()->width();
+    ASSERT_LT(seen, mf.width());
+    // The screens are laid out again once the bar has come, and the contents fit the window's width.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mf.ScreenMainWidget->width() == laidOutTo(seen); }));
+    expectScreens(laidOutTo(seen));
+    EXPECT_TRUE(QTest::qWaitFor([view] { return !view->horizontalScrollBar()->isVisible(); }));
+
+    // Back to the design height: the bar goes, the screens are as wide as the window again.
+    typeHeight(QByteArray::number(designHeight * kTwipsPerPixel).constData());
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return !bar->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mf.ScreenMainWidget->width() == laidOutTo(mf.width()); }));
+    expectScreens(laidOutTo(mf.width()));
+
+    // Hidden, with contents higher than the window: no bar stands over the screens.
+    typeHeight("9000");
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    mf.hide();
+    mf.LayoutScreensToFormWidth();
+    expectScreens(laidOutTo(mf.width()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "weekday_price_file.h"
 #include "window_fixture.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +101,26 @@ protected:
     game::TradingGame& g;
 };
 
+// A note of the game stands whole in the box below the buttons, without scrolling: the text as the
+// label lays it out lies within the part of the box that shows, on the "Game" tab the trader looks at.
+void expectNoteSeenWithoutScrolling(frmZZMainframe& mf) {
+    mf.ToolBoardSSTab1->setCurrentIndex(kGameTab);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QLabel* note = mf.lblGameNote;
+    ASSERT_FALSE(note->text().isEmpty());
+    auto* area = qobject_cast<QScrollArea*>(note->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->isVisible());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "the note has to be scrolled";
+    const QRect text(note->mapTo(&mf, QPoint(0, 0)),
+                     QSize(note->width(), note->heightForWidth(note->width())));
+    const QRect box(area->viewport()->mapTo(&mf, QPoint(0, 0)), area->viewport()->size());
+    const QWidget* page = area->parentWidget();
+    EXPECT_TRUE(box.contains(text)) << "text " << text.height() << " px high, box " << box.height() << " px";
+    EXPECT_TRUE(QRect(page->mapTo(&mf, QPoint(0, 0)), page->size()).contains(box));
+}
+
 // A position left open when a game was stopped belongs to that game: Reset and Start begin a new
 // game without it, and its orders are the new game's own.
 TEST_F(GameTab, ANewGameStartsWithoutThePositionOfTheGameBefore) {
@@ -163,6 +184,7 @@ TEST_F(GameTab, APositionEnteredAtZeroSaysWhyItCannotBeClosed) {
             "Trading Game: the position has an entry level of 0 and a value of 0, it cannot be closed. "
             "Stop and Reset end it."))
             << mf.lblGameNote->text().toStdString();
+        expectNoteSeenWithoutScrolling(mf);
         EXPECT_GT(platform::beepCount(), beeps);
         EXPECT_EQ(mf.ToolBoardSSTab1->currentIndex(), kGameTab);
         EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false, true, true, false}));
@@ -211,6 +233,7 @@ TEST_F(GameTab, ARefusedStartStaysReadableAfterItsRun) {
         const qsizetype count = shown.size();
         g.tick();
         EXPECT_EQ(shown.size(), count);
+        expectNoteSeenWithoutScrolling(mf);
         mf.GameOnOff = 0;
     }
     // A game that starts drops the refusal from the tab.
@@ -232,6 +255,7 @@ TEST_F(GameTab, AnOrderNotCarriedOutIsToldOnTheGameTabUntilTheNextNote) {
     EXPECT_EQ(mf.lblGameNote->text(), day3);
     EXPECT_EQ(mf.lblMessage->text(), day3);
     EXPECT_EQ(mf.ToolBoardSSTab1->currentIndex(), kGameTab);
+    expectNoteSeenWithoutScrolling(mf);
     EXPECT_TRUE(mf.cmdGameGoLong->isEnabled());
     next(); // day 4: no note
     EXPECT_EQ(mf.lblGameNote->text(), day3);
@@ -434,6 +458,72 @@ void expectNoteWhole(frmZZMainframe& mf) {
     EXPECT_EQ(area->verticalScrollBar()->maximum(), std::max(0, note->height() - area->viewport()->height()));
 }
 
+// The two Start warnings of automatic stop losses set as a trader does, in the game's settings, are
+// read whole below the game's buttons without scrolling, at the window's default size; the buttons
+// stay where they were.
+TEST_F(GameTab, BothStopLossWarningsAreSeenWholeWithoutScrolling) {
+    ASSERT_EQ(mf.width(), 1024); // as the window opens
+    frmZZTradingGame& settings = Forms::get<frmZZTradingGame>();
+    settings.show();
+    // Typed into a box as a trader does: its text replaced.
+    const auto type = [&settings](const char* name, const char* text) {
+        auto* box = settings.control<QLineEdit>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    };
+    type("txtGameTickerToPlay", "SYM"); // the game's ticker goes into the ticker box
+    // The start day chosen from the lists of days, months and years.
+    const vb::DateSerial startDay = day(2);
+    const std::pair<const char*, int> dateChoices[] = {{"txtGameStartDay", vb::day(startDay) - 1},
+                                                       {"txtGameStartMonth", vb::month(startDay) - 1},
+                                                       {"txtGameStartYear", vb::year(startDay) - 1901}};
+    for (const auto& [name, index] : dateChoices) {
+        auto* list = settings.control<QComboBox>(QString::fromLatin1(name));
+        ASSERT_NE(list, nullptr) << name;
+        list->setCurrentIndex(index);
+    }
+    settings.SSTab1->setCurrentIndex(1); // "Game Setup 2"
+    type("txtGameLongPositionStopLossValue", "1");
+    type("txtGameShortPositionStopLossValue", "1");
+    for (const char* name :
+         {"chkGameAutoExecuteLongPosStopLossOnOff", "chkGameAutoExecuteShortPosStopLossOnOff"}) {
+        auto* box = settings.control<QCheckBox>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        ASSERT_FALSE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->isChecked()) << name;
+    }
+    QTest::mouseClick(settings.settingsOkButton, Qt::LeftButton);
+    ASSERT_EQ(mf.GameAutoExecuteLongPosStopLossOnOff, 1);
+    ASSERT_EQ(mf.GameAutoExecuteShortPosStopLossOnOff, 1);
+    ASSERT_EQ(mf.GameLongPositionStopLossValue, 1);
+    ASSERT_EQ(mf.GameShortPositionStopLossValue, 1);
+    ASSERT_EQ(mf.txtTickerName->text(), "SYM");
+    ASSERT_EQ(mf.GameStartDate, startDay);
+
+    mf.ToolBoardSSTab1->setCurrentIndex(kGameTab);
+    QCoreApplication::processEvents();
+    // Where the buttons stand on the tab (the run's profile may restack the screens above the board).
+    const auto places = [this] {
+        std::vector<QRect> at;
+        for (const QPushButton* b :
+             {mf.cmdGameStart, mf.cmdGameGoLong, mf.cmdGameGoShort, mf.cmdGameClosePosition, mf.cmdGameNext,
+              mf.cmdGameStop, mf.cmdGameReset})
+            at.push_back(QRect(b->mapTo(mf.ToolBoardSSTab1, QPoint(0, 0)), b->size()));
+        return at;
+    };
+    const std::vector<QRect> before = places();
+    QTest::mouseClick(mf.cmdGameStart, Qt::LeftButton);
+    g.tick();
+    ASSERT_TRUE(g.waiting());
+    ASSERT_TRUE(mf.lblGameNote->text().contains("the long stop loss 1 %"));
+    ASSERT_TRUE(mf.lblGameNote->text().contains("the short stop loss 1 %"));
+    expectNoteSeenWithoutScrolling(mf);
+    EXPECT_EQ(places(), before);
+    mf.cmdGameStop->click();
+}
+
 // With the game's own defaults Start says nothing about the stop losses: a stop-loss value acts only
 // with its automatic close on, and only then is it warned about. A note of two lines is shown whole.
 TEST_F(GameTab, AStopLossIsWarnedAboutOnlyWhereItActsAndTheNoteIsShownWhole) {
@@ -460,6 +550,7 @@ TEST_F(GameTab, AStopLossIsWarnedAboutOnlyWhereItActsAndTheNoteIsShownWhole) {
         EXPECT_EQ(mf.lblGameNote->text(), c.note);
         EXPECT_EQ(shown.filter("stop loss").isEmpty(), c.note.isEmpty());
         expectNoteWhole(mf);
+        if (!c.note.isEmpty()) expectNoteSeenWithoutScrolling(mf);
         stopAndReset();
     }
     // A note longer than the tab's room.
