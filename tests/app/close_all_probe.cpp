@@ -150,6 +150,18 @@ void showWordPadBeside() {
     showWordPad();
 }
 
+// Creates the account "Alpha" in the folder "portfolios" of the probe's folder; answers that folder.
+QString createAlphaPortfolio(Probe& p, portfolio::PortfolioJournal& j) {
+    const QString saving = p.folder + "/portfolios";
+    QDir().mkpath(saving);
+    p.answers.answer(saving);
+    j.cmdSetPortfoliosSavingPath_Click();
+    j.txtAccountName.text = "Alpha";
+    j.txtAccountName_Change();
+    j.cmdCreatePortfolio_Click();
+    return saving;
+}
+
 void preparePriceFolder(Probe& p, frmZZMainframe& mf, int files) {
     const QString data = p.folder + "/prices";
     QDir().mkpath(data);
@@ -291,13 +303,7 @@ const Case kCases[] = {
      [](Probe& p) {
          frmPelmoraPortfolio& w = Forms::get<frmPelmoraPortfolio>();
          portfolio::PortfolioJournal& j = w.journal();
-         const QString saving = p.folder + "/portfolios";
-         QDir().mkpath(saving);
-         p.answers.answer(saving);
-         j.cmdSetPortfoliosSavingPath_Click();
-         j.txtAccountName.text = "Alpha";
-         j.txtAccountName_Change();
-         j.cmdCreatePortfolio_Click();
+         const QString saving = createAlphaPortfolio(p, j);
          FlexGrid& log = j.MSFGPositionLog;
          log.setRows(20001);
          for (int r = 1; r <= 20000; ++r) {
@@ -425,13 +431,7 @@ const Case kCases[] = {
      [](Probe& p) {
          frmPelmoraPortfolio& w = Forms::get<frmPelmoraPortfolio>();
          portfolio::PortfolioJournal& j = w.journal();
-         const QString saving = p.folder + "/portfolios";
-         QDir().mkpath(saving);
-         p.answers.answer(saving);
-         j.cmdSetPortfoliosSavingPath_Click();
-         j.txtAccountName.text = "Alpha";
-         j.txtAccountName_Change();
-         j.cmdCreatePortfolio_Click();
+         const QString saving = createAlphaPortfolio(p, j);
          // A folder where the position log goes: the save fails and says so in a box.
          const QString log = portfolio::positionLogPath(saving + "/", "Alpha");
          QFile::remove(log);

@@ -245,7 +245,6 @@ TEST_F(DeletionGuardTest, AFolderWhoseTrashCannotBeCheckedKeepsItsFile) {
     QTemporaryDir desktop;
     const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
     put("plain/own.csv", "own");
-    put("foreign", kForeignMountTable);
     const deletion::Folder prices(at("data/prices"));
     const deletion::Folder plain(at("plain"));
     const deletion::Protection kept;
@@ -253,17 +252,10 @@ TEST_F(DeletionGuardTest, AFolderWhoseTrashCannotBeCheckedKeepsItsFile) {
     EXPECT_EQ(kept.trashHold(plain.descriptor(), why), platform::TrashHold::Allowed);
     EXPECT_EQ(kept.trashHold(prices.descriptor(), why), platform::TrashHold::Refused);
     EXPECT_EQ(why, "");
-    struct Case {
-        QString table;
-        QString why;
-    };
-    const Case cases[] = {
-        {at("missing"), "Cannot Be Checked, The Mount Table Cannot Be Read"},
-        {at("foreign"), "Cannot Be Checked, Its Mount Changed While It Was Checked"},
-    };
+    const auto cases = failingTrashChecks(work.path());
     deletion::Folder chosen;
     ASSERT_EQ(deletion::checkFolder(at("plain"), chosen), "");
-    for (const Case& c : cases) {
+    for (const FailingTrashCheck& c : cases) {
         {
             const ScopedMountTable broken(c.table);
             why.clear();

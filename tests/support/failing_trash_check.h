@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <array>
 
 // A mount table of one mount that this system does not have.
 inline constexpr char kForeignMountTable[] = "999999999 999999998 0:1 / / rw - none none rw\n";
@@ -30,4 +31,17 @@ inline deletion::Trash trashFailingItsCheckFor(const QByteArray& name, const QSt
         const ScopedMountTable broken(table);
         return platform::moveToTrashAt(entry);
     };
+}
+
+// The two ways the check fails, each with the mount table that brings it and the reason the tools
+// give: a table missing from `folder`, and a foreign one written there.
+struct FailingTrashCheck {
+    QString table;
+    QString why;
+};
+inline std::array<FailingTrashCheck, 2> failingTrashChecks(const QString& folder) {
+    QFile foreign(folder + "/foreign");
+    if (foreign.open(QIODevice::WriteOnly)) foreign.write(kForeignMountTable);
+    return {{{folder + "/missing", "Cannot Be Checked, The Mount Table Cannot Be Read"},
+             {folder + "/foreign", "Cannot Be Checked, Its Mount Changed While It Was Checked"}}};
 }

@@ -1003,17 +1003,9 @@ TEST_F(CleanerTest, WhenTheTrashCannotBeUsedTheRunSaysHowManyFilesWentForGood) {
 TEST_F(CleanerTest, AFileWhoseTrashCannotBeCheckedStaysWithTheReason) {
     QTemporaryDir desktop;
     const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
-    touch(at("foreign"), kForeignMountTable);
-    struct Case {
-        QString table;
-        QString why;
-    };
-    const Case cases[] = {
-        {at("missing"), "Cannot Be Checked, The Mount Table Cannot Be Read"},
-        {at("foreign"), "Cannot Be Checked, Its Mount Changed While It Was Checked"},
-    };
+    const auto cases = failingTrashChecks(work.path());
     int n = 0;
-    for (const Case& c : cases) {
+    for (const FailingTrashCheck& c : cases) {
         const QString chosen = at("A" + QString::number(++n));
         touch(chosen + "/a1.csv", "stays");
         touch(chosen + "/a2.csv", "goes");

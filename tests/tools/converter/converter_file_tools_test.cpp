@@ -186,17 +186,9 @@ TEST_F(ConverterFileToolsTest, BothDeletingToolsKeepAFileWhoseTrashCannotBeCheck
     QStringList told;
     services.setUserMessageListener([&told](const QString& text) { told << text; });
     settings.DeleteFilesWithLESSthanPeriodesPeriodesValue = 1100; // every file would go
-    writeAll(work.path() + "/foreign", kForeignMountTable);
-    struct Case {
-        QString table;
-        QString why;
-    };
-    const Case cases[] = {
-        {work.path() + "/missing", "Cannot Be Checked, The Mount Table Cannot Be Read"},
-        {work.path() + "/foreign", "Cannot Be Checked, Its Mount Changed While It Was Checked"},
-    };
+    const auto cases = failingTrashChecks(work.path());
     int n = 0;
-    for (const Case& c : cases) {
+    for (const FailingTrashCheck& c : cases) {
         for (const bool byLineCount : {false, true}) {
             const QString f = filled(QString("target%1").arg(++n), 2);
             engine.trashFile = trashFailingItsCheckFor("F0.csv", c.table);
