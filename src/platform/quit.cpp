@@ -18,19 +18,19 @@ bool windowShows() {
     return false;
 }
 
-// The look for a window that still shows, carried out as a deferred deletion: Qt runs it once the
-// handler that asked for it has returned to the event loop, never inside a pump of that handler.
-class LastWindowCheck : public QObject {
-public:
-    ~LastWindowCheck() override {
-        // Reached inside a pump, a wait or a box of some work: that work may still show a window.
-        if (pumping()) {
-            afterPumps([] { quitWhenNoWindowShows(); });
-            return;
-        }
-        if (!windowShows()) quitProgram();
+// Whether a look for a window that still shows is queued; one covers every ask until it runs.
+bool gLookQueued = false;
+
+// The look itself, from the event loop once the work that asked has returned to it. Reached inside a
+// pump, a wait or a box of some work, that work may still show a window: it is asked again after them.
+void lookForAShownWindow() {
+    gLookQueued = false;
+    if (pumping()) {
+        afterPumps([] { quitWhenNoWindowShows(); });
+        return;
     }
-};
+    if (!windowShows()) quitProgram();
+}
 
 } // namespace
 
@@ -45,7 +45,19 @@ void quitWhenNoWindowShows() {
     if (!gEndsWithTheLastWindow || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     // Outside an event loop a quit does nothing; the program's loop has not begun or has ended.
     if (QThread::currentThread()->loopLevel() == 0) return;
-    (new LastWindowCheck)->deleteLater();
+    if (gLookQueued) return;
+    gLookQueued = true;
+    // A queued call rather than a deferred deletion: a deletion asked for by a handler that pumps
+    // afterwards is put back by that pump without waking the event loop, which then sleeps on it
+    // until some other event happens to come. The look waits for the pumps itself.
+    QMetaObject::invokeMethod(
+        qApp, [] { lookForAShownWindow(); }, Qt::QueuedConnection);
+}
+
+void hideAsClose(QWidget* window) {
+    if (!window || !window->isVisible()) return;
+    window->hide();
+    quitWhenNoWindowShows();
 }
 
 } // namespace platform

@@ -21,6 +21,7 @@
 #include "platform/rich_text_file.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
+#include "real_clicks.h"
 #include "suite_wiring.h"
 #include "test_support.h"
 #include "tools/converter/converter_engine.h"
@@ -113,26 +114,9 @@ std::function<void()> clickOf(std::function<QAbstractButton*()> button) {
     };
 }
 
-// A user's click as the window system hands it to the program: to the window, at the control's
-// place, so that an open menu, a modal box or a disabled control has its say as it has for the user.
-void realClick(QWidget* control, QPoint at) {
-    QWidget* window = control->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, at));
-}
-
-void realClick(QWidget* control) {
-    realClick(control, control->rect().center());
-}
-
 // The entry `item` of the menu `menu` of a window's menu bar, opened and chosen with real clicks.
 void realMenuClick(QMainWindow& window, QMenu* menu, QAction* item) {
-    QMenuBar* bar = window.menuBar();
-    realClick(bar, bar->actionGeometry(menu->menuAction()).center());
-    if (QApplication::activePopupWidget() != menu) {
-        say("the menu did not open");
-        return;
-    }
-    realClick(menu, menu->actionGeometry(item).center());
+    if (!realMenuClick(window.menuBar(), menu, item)) say("the menu did not open");
 }
 
 // "Exit this module" of the analysis window's File menu, with real clicks.
@@ -278,6 +262,36 @@ template <class W> void unloadEveryWindowWhileTheBoxIsOpen(Probe& p, W& window) 
     };
 }
 
+// The portfolio alone with the account "Alpha" and a position log of 20,000 rows, whose save takes a
+// while and lets events through between its rows.
+void preparePortfolioWithALargeLog(Probe& p) {
+    frmPelmoraPortfolio& w = Forms::get<frmPelmoraPortfolio>();
+    portfolio::PortfolioJournal& j = w.journal();
+    createAlphaPortfolio(p, j);
+    FlexGrid& log = j.MSFGPositionLog;
+    log.setRows(20001);
+    for (int r = 1; r <= 20000; ++r) {
+        log.setText(r, 0, QString::number(r));
+        log.setText(r, 1, QStringLiteral("Alpha"));
+    }
+    j.txtSelectAccountNamePosition.text = "Alpha";
+    w.sync();
+    w.show();
+}
+
+// The word pad alone with a note whose save waits for another writer of its file.
+void prepareWordPadSave(Probe& p) {
+    showWordPad();
+    Forms::get<frmPelmoraWord>().RichTextBox1->setPlainText("my note");
+    otherWriterOf(p, p.folder + "/note.doc");
+}
+
+// The market viewer alone, whose save of its settings waits for another writer of the file.
+void prepareMarketViewerSave(Probe& p) {
+    viewers::showMarketViewer();
+    otherWriterOf(p, p.folder + "/profile.csv");
+}
+
 const Case kCases[] = {
     {"go-for-all-exit-all-modules",
      [](Probe& p) {
@@ -301,40 +315,42 @@ const Case kCases[] = {
      [] { Forms::get<frmZZMainframe>().cmdGoForAll->click(); }, clickOf(wordPadCloseAll)},
     {"portfolio-log-save",
      [](Probe& p) {
-         frmPelmoraPortfolio& w = Forms::get<frmPelmoraPortfolio>();
-         portfolio::PortfolioJournal& j = w.journal();
-         const QString saving = createAlphaPortfolio(p, j);
-         FlexGrid& log = j.MSFGPositionLog;
-         log.setRows(20001);
-         for (int r = 1; r <= 20000; ++r) {
-             log.setText(r, 0, QString::number(r));
-             log.setText(r, 1, QStringLiteral("Alpha"));
-         }
-         j.txtSelectAccountNamePosition.text = "Alpha";
-         w.sync();
-         w.show();
+         preparePortfolioWithALargeLog(p);
          showWordPadBeside();
      },
      [] { Forms::get<frmPelmoraPortfolio>().cmdSavePositionLog->click(); }, clickOf(wordPadCloseAll)},
-    {"word-pad-save-waiting-for-another-writer",
-     [](Probe& p) {
-         showWordPad();
-         Forms::get<frmPelmoraWord>().RichTextBox1->setPlainText("my note");
-         otherWriterOf(p, p.folder + "/note.doc");
-     },
+    {"portfolio-log-save-close-box", preparePortfolioWithALargeLog,
+     [] { Forms::get<frmPelmoraPortfolio>().cmdSavePositionLog->click(); },
+     [] { closeBoxClick(&Forms::get<frmPelmoraPortfolio>()); }, "close box"},
+    {"word-pad-save-waiting-for-another-writer", prepareWordPadSave,
      [] { Forms::get<frmPelmoraWord>().mSave->trigger(); }, clickOf(wordPadCloseAll)},
+    {"word-pad-save-waiting-for-another-writer-close-box", prepareWordPadSave,
+     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+     [] { closeBoxClick(&Forms::get<frmPelmoraWord>()); }, "close box"},
+    {"word-pad-save-waiting-for-another-writer-cancel", prepareWordPadSave,
+     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+     [] { realClick(Forms::get<frmPelmoraWord>().cmdCancelThisModule); }, "Cancel"},
+    {"word-pad-save-waiting-for-another-writer-exit-this-module", prepareWordPadSave,
+     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+     [] {
+         frmPelmoraWord& w = Forms::get<frmPelmoraWord>();
+         realMenuClick(w, w.mFile, w.mExitThisModule);
+     },
+     "Exit this module"},
     {"word-pad-save-waiting-for-another-writer-clicked-on-the-screen",
      prepareWordPadForAClickOnTheScreen,
      [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
      {}},
-    {"market-viewer-save-settings-waiting-for-another-writer",
-     [](Probe& p) {
-         viewers::showMarketViewer();
-         otherWriterOf(p, p.folder + "/profile.csv");
-     },
+    {"market-viewer-save-settings-waiting-for-another-writer", prepareMarketViewerSave,
      [] { Forms::get<frmPelmoraMarketViewer>().cmdSaveSettingsVMV->click(); }, clickOf([] {
          return static_cast<QAbstractButton*>(Forms::get<frmPelmoraMarketViewer>().cmdCloseAllVMV);
      })},
+    {"market-viewer-save-settings-waiting-for-another-writer-close-box", prepareMarketViewerSave,
+     [] { Forms::get<frmPelmoraMarketViewer>().cmdSaveSettingsVMV->click(); },
+     [] { closeBoxClick(&Forms::get<frmPelmoraMarketViewer>()); }, "close box"},
+    {"market-viewer-save-settings-waiting-for-another-writer-cancel", prepareMarketViewerSave,
+     [] { Forms::get<frmPelmoraMarketViewer>().cmdSaveSettingsVMV->click(); },
+     [] { realClick(Forms::get<frmPelmoraMarketViewer>().cmdCancel); }, "Cancel"},
     {"market-viewer-load-data",
      [](Probe& p) {
          frmPelmoraMarketViewer& w = viewers::showMarketViewer();

@@ -101,6 +101,20 @@ TEST(TheLastWindowEndedDuringItsOperation, TheProgramEndsOnceTheOperationHasRetu
     });
 }
 
+// The window whose save runs is the program's only one, and the user closes it meanwhile (its close
+// box, Cancel, "Exit this module"): a long save, and a save that waits for another writer of its file.
+// The save finishes and the program ends after it, rather than staying in memory without a window.
+TEST(TheLastWindowClosedDuringItsSave, TheProgramEndsOnceTheSaveHasReturned) {
+    expectEveryProgramEnds({
+        {"portfolio-log-save-close-box", "close box"},
+        {"word-pad-save-waiting-for-another-writer-close-box", "close box"},
+        {"word-pad-save-waiting-for-another-writer-cancel", "Cancel"},
+        {"word-pad-save-waiting-for-another-writer-exit-this-module", "Exit this module"},
+        {"market-viewer-save-settings-waiting-for-another-writer-close-box", "close box"},
+        {"market-viewer-save-settings-waiting-for-another-writer-cancel", "Cancel"},
+    });
+}
+
 // A window without a run guard is unloaded, with every other, while its own failure box is open (as
 // the shut-down after a download unloads them): the box, its child, returns whole, the window goes
 // after the work that showed the box has returned, and the program ends with its last window.

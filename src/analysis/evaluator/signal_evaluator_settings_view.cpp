@@ -8,6 +8,7 @@
 #include "platform/flex_grid_view.h"
 #include "platform/forms.h"
 #include "platform/named.h"
+#include "platform/quit.h"
 #include "platform/system.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -208,7 +209,9 @@ bool frmZZSignalEvaluator::mayDiscardTradeLog(const QString& question) {
 
 bool frmZZSignalEvaluator::cmdCancelThisModule_Click() {
     if (!mayDiscardTradeLog(closeQuestion(MSFGRWFTLog.rows() - 1))) return false;
-    hide();
+    // Hidden before the unload, which then finds it off the screen: the hide itself asks whether a
+    // window is left.
+    platform::hideAsClose(this);
     if (Forms::isLoaded<frmZZSignalEvaluator>() && &Forms::get<frmZZSignalEvaluator>() == this)
         Forms::unload<frmZZSignalEvaluator>();
     return true;

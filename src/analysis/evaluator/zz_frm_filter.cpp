@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/flex_grid_view.h"
 #include "platform/named.h"
+#include "platform/quit.h"
 #include "platform/system.h"
 #include "platform/vbtext.h"
 #include <QComboBox>
@@ -290,7 +291,7 @@ void zzFrmFilter::chooseOperator(const QString& item) {
 void zzFrmFilter::cmdCancelThisModule_Click() {
     hidePickLists();
     if (shownRows_) MSFGFilter = *shownRows_;
-    hide();
+    platform::hideAsClose(this);
 }
 
 void zzFrmFilter::showEvent(QShowEvent* event) {

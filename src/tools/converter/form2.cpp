@@ -4,6 +4,7 @@
 #include "platform/file_list_box_view.h"
 #include "platform/forms.h"
 #include "platform/named.h"
+#include "platform/quit.h"
 #include "platform/status_line_label.h"
 #include "platform/system.h"
 #include "tools/cleaner/frm_pelmora_cleaner.h"
@@ -432,7 +433,7 @@ void Form2::closeWindow() {
     if (Forms::isLoaded<Form2>() && &Forms::get<Form2>() == this)
         Forms::unload<Form2>();
     else
-        hide();
+        platform::hideAsClose(this);
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
