@@ -567,7 +567,8 @@ TEST_F(Form1Test, EveryEndingStopsADownloadAndClosesAfterIt) {
         w.ReadSymbolList(file("Symbols.csv"));
         bool ended = false;
         int atEnding = 0;
-        QTimer::singleShot(0, &w, [&] {
+        // At the run's first pump, whatever the timers of a loaded machine do meanwhile.
+        const ActAtPump ending(1, [&] {
             ended = true;
             atEnding = server.requests();
             if (control == "elsewhere")
