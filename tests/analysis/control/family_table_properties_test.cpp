@@ -3,7 +3,9 @@
 // gives in the chain, a short file after a long one and a file after another of the same length
 // give what a fresh run gives, two analysis objects share nothing, "GO ... for all" gets every
 // system's row per file in the chain's order, and the series a family's parts share within a pass
-// give what each part computes on its own.
+// give what each part computes on its own. Each family switch of no row (kRowlessFamilySwitches) is
+// run on through the chain, for the properties that do not take a row: a short file after a long
+// one, a file after another of the same length, two analysis objects.
 #include "analysis/control/family_switches.h"
 #include "analysis/control/go_control.h"
 #include "analysis/control/main_control.h"
@@ -116,11 +118,17 @@ std::string rowName(const FamilyEntry& row) {
 }
 
 // The days of a price history: bars that swing around a slow rise; `lifted` moves them to another
-// level with another swing, so that a long file differs from a short one on every day.
+// level with another swing, so that a long file differs from a short one on every day. The days are
+// weekdays from 2 January 2012 on, or from `laterBy` weekdays after it: then every date differs too,
+// in its month and its weekday, for what reads the calendar.
 struct PriceShape {
     double phase = 0;
     bool lifted = false;
+    int laterBy = 0;
 };
+std::vector<vb::DateSerial> datesOf(int days, PriceShape shape) {
+    return weekdaysFrom(nthWeekday(vb::dateSerial(2012, 1, 2), 1 + shape.laterBy), days);
+}
 PriceBar barOf(int day, PriceShape shape) {
     const double c = 100 + 8 * std::sin(day / 5.0 + shape.phase) + 3 * std::sin(day / 1.7) + 0.05 * day +
                      (shape.lifted ? 40 + 20 * std::sin(day / 37.0) : 0);
@@ -171,7 +179,7 @@ protected:
     static void load(QuintaroAnalysis& a, int days, PriceShape shape) {
         for (std::vector<double>* v : {&a.DatumK, &a.OpenK, &a.HighK, &a.LowK, &a.CloseK, &a.VolumeK})
             std::fill(v->begin(), v->end(), 0.0);
-        const std::vector<vb::DateSerial> dates = weekdaysFrom(vb::dateSerial(2012, 1, 2), days);
+        const std::vector<vb::DateSerial> dates = datesOf(days, shape);
         a.PeriodenCounter = days;
         for (int d = 1; d <= days; ++d) {
             const PriceBar b = barOf(d, shape);
@@ -329,17 +337,106 @@ TEST_F(FamilyTableTest, GoForAllGivesEverySystemsRowPerFileInChainOrder) {
     }
 }
 
+// One way of running what a case takes, on the file its object was given last; `what` is how a
+// failure names it.
+struct Way {
+    const char* what;
+    std::function<Seen(Object&)> run;
+};
+
+// The properties that every case keeps, whatever it takes: a family's row (EveryFamily) or a family
+// switch of no row (EveryRowlessSwitch). A case makes objects with its switches on, gives an object
+// a price file and runs it in each of its ways, the first of them as the chain runs it.
+class EveryCase : public FamilyTableTest {
+protected:
+    virtual std::unique_ptr<Object> object() = 0;
+    virtual void give(Object& o, int days, PriceShape shape) = 0;
+    virtual std::vector<Way> ways() = 0;
+
+    // Whatever a long file left in a family's series or carried values is gone where the next,
+    // shorter file's run reads it: the short file's run shows, in each way, what it showed before the
+    // long one.
+    void expectAShortFileAfterALongOneGivesWhatAFreshRunGives() {
+        const std::vector<Way> all = ways();
+        auto o = object();
+        give(*o, 300, {});
+        std::vector<Seen> fresh;
+        for (const Way& way : all)
+            fresh.push_back(way.run(*o));
+        give(*o, 3000, {0, true});
+        for (const Way& way : all)
+            way.run(*o);
+        give(*o, 300, {});
+        for (size_t w = 0; w < all.size(); ++w)
+            expectSame(fresh[w], all[w].run(*o), std::string("the short file again") + all[w].what);
+    }
+
+    // A file of the same length as the last one, with every day and price changed, keeps the day
+    // count and the spans of the last run: whatever the family kept from that run must still be made
+    // again. The second file's run shows, in each way, what a fresh object shows for it.
+    void expectAFileAfterAnotherOfTheSameLengthGivesWhatAFreshRunGives() {
+        const std::vector<Way> all = ways();
+        const PriceShape first{}, second{0.7, true, 43};
+        auto fresh = object();
+        give(*fresh, 300, second);
+        std::vector<Seen> freshRuns;
+        for (const Way& way : all)
+            freshRuns.push_back(way.run(*fresh));
+
+        auto o = object();
+        for (size_t w = 0; w < all.size(); ++w) {
+            give(*o, 300, first);
+            all[w].run(*o);
+            give(*o, 300, second);
+            expectSame(freshRuns[w], all[w].run(*o), std::string("the second file") + all[w].what);
+        }
+    }
+
+    // Two analysis objects with other files: what a family computes and carries belongs to the object
+    // that ran it. The second object runs in turn with the first and also after each status text of
+    // the first object's run, in the middle of it, where the first's series are still to be read by
+    // its later parts; neither object's run changes by it.
+    void expectTwoAnalysisObjectsShareNothing() {
+        const Way pass = ways().front();
+        auto mine = object(), theirs = object(), alone = object();
+        give(*mine, 300, {});
+        give(*theirs, 220, {1.3, false});
+        give(*alone, 220, {1.3, false});
+        const Seen first = pass.run(*mine);
+        const Seen other = pass.run(*theirs);
+        expectSame(first, pass.run(*mine), "the first object in turn");
+        expectSame(other, pass.run(*alone), "the second object in turn");
+
+        Seen inside;
+        int interruptions = 0;
+        mine->reporter.onMessage = [&](const QString&) {
+            ++interruptions;
+            inside = pass.run(*theirs);
+        };
+        expectSame(first, pass.run(*mine), "the first object, interrupted");
+        mine->reporter.onMessage = nullptr;
+        if (interruptions > 0) expectSame(other, inside, "the second object inside the first's run");
+        // Two files, two sets of result rows: else the checks above would show nothing.
+        if (!first.rows.empty()) {
+            EXPECT_NE(first.rows, other.rows);
+        }
+    }
+};
+
 // The tests that take each row on its own: one test per row, named by its entry, and one more with its
 // further switches on, named "..._FurtherSwitchesOn".
-class EveryFamily : public FamilyTableTest, public ::testing::WithParamInterface<RowCase> {
+class EveryFamily : public EveryCase, public ::testing::WithParamInterface<RowCase> {
 protected:
     const FamilyEntry& row() const { return *GetParam().row; }
-    std::unique_ptr<Object> object() {
+    std::unique_ptr<Object> object() override {
         auto o = std::make_unique<Object>();
         prepare(**o);
         switchOn(**o, row(), GetParam().furtherOn);
         return o;
     }
+    void give(Object& o, int days, PriceShape shape) override { load(*o, days, shape); }
+    // A pass of the family, and its parts each on its own (where each computes all its series).
+    std::vector<Way> ways() override;
 };
 
 std::string entryName(const ::testing::TestParamInfo<RowCase>& info) {
@@ -353,76 +450,26 @@ void eachPartOnItsOwn(QuintaroAnalysis& a, const FamilyEntry& row) {
     if (row.systems && (!row.systemsSwitch || a.*row.systemsSwitch != 0)) row.systems(a);
 }
 
-// Whatever a long file left in a family's series or carried values is gone where the next, shorter
-// file's run reads it: the short file's run shows what it showed before the long one, in a pass of
-// the family and with each part on its own (where each computes all its series).
+std::vector<Way> EveryFamily::ways() {
+    return {{"", [this](Object& o) { return runFamily(*o, o.reporter, row()); }},
+            {", each part on its own", [this](Object& o) {
+                 return run(*o, o.reporter, [this](QuintaroAnalysis& a) { eachPartOnItsOwn(a, row()); });
+             }}};
+}
+
 TEST_P(EveryFamily, AShortFileAfterALongOneGivesWhatAFreshRunGives) {
     SCOPED_TRACE(rowName(row()));
-    auto o = object();
-    const auto parts = [this](QuintaroAnalysis& a) { eachPartOnItsOwn(a, row()); };
-    load(**o, 300, {});
-    const Seen fresh = runFamily(**o, o->reporter, row());
-    const Seen freshParts = run(**o, o->reporter, parts);
-    load(**o, 3000, {0, true});
-    runFamily(**o, o->reporter, row());
-    run(**o, o->reporter, parts);
-    load(**o, 300, {});
-    expectSame(fresh, runFamily(**o, o->reporter, row()), "the short file again");
-    expectSame(freshParts, run(**o, o->reporter, parts), "the short file again, each part on its own");
+    expectAShortFileAfterALongOneGivesWhatAFreshRunGives();
 }
 
-// A file of the same length as the last one, with every price changed, keeps the day count and the
-// spans of the last run: whatever the family kept from that run must still be made again. The second
-// file's run shows what a fresh object shows for it, in a pass of the family and with each part on
-// its own.
 TEST_P(EveryFamily, AFileAfterAnotherOfTheSameLengthGivesWhatAFreshRunGives) {
     SCOPED_TRACE(rowName(row()));
-    const auto parts = [this](QuintaroAnalysis& a) { eachPartOnItsOwn(a, row()); };
-    const PriceShape first{}, second{0.7, true};
-    auto fresh = object();
-    load(**fresh, 300, second);
-    const Seen freshPass = runFamily(**fresh, fresh->reporter, row());
-    const Seen freshParts = run(**fresh, fresh->reporter, parts);
-
-    auto o = object();
-    load(**o, 300, first);
-    runFamily(**o, o->reporter, row());
-    load(**o, 300, second);
-    expectSame(freshPass, runFamily(**o, o->reporter, row()), "the second file");
-    load(**o, 300, first);
-    run(**o, o->reporter, parts);
-    load(**o, 300, second);
-    expectSame(freshParts, run(**o, o->reporter, parts), "the second file, each part on its own");
+    expectAFileAfterAnotherOfTheSameLengthGivesWhatAFreshRunGives();
 }
 
-// Two analysis objects with other files: what a family computes and carries belongs to the object
-// that ran it. The second object runs the family in turn with the first and also after each status
-// text of the first object's run, in the middle of it, where the first's series are still to be
-// read by its later parts; neither object's run changes by it.
 TEST_P(EveryFamily, TwoAnalysisObjectsShareNothing) {
     SCOPED_TRACE(rowName(row()));
-    auto mine = object(), theirs = object(), alone = object();
-    load(**mine, 300, {});
-    load(**theirs, 220, {1.3, false});
-    load(**alone, 220, {1.3, false});
-    const Seen first = runFamily(**mine, mine->reporter, row());
-    const Seen other = runFamily(**theirs, theirs->reporter, row());
-    expectSame(first, runFamily(**mine, mine->reporter, row()), "the first object in turn");
-    expectSame(other, runFamily(**alone, alone->reporter, row()), "the second object in turn");
-
-    Seen inside;
-    int interruptions = 0;
-    mine->reporter.onMessage = [&](const QString&) {
-        ++interruptions;
-        inside = runFamily(**theirs, theirs->reporter, row());
-    };
-    expectSame(first, runFamily(**mine, mine->reporter, row()), "the first object, interrupted");
-    mine->reporter.onMessage = nullptr;
-    if (interruptions > 0) expectSame(other, inside, "the second object inside the first's run");
-    // Two files, two sets of result rows: else the checks above would show nothing.
-    if (!first.rows.empty()) {
-        EXPECT_NE(first.rows, other.rows);
-    }
+    expectTwoAnalysisObjectsShareNothing();
 }
 
 // A pass of a family (its chart step and its systems) shares series among its parts; each must
@@ -449,5 +496,88 @@ TEST_P(EveryFamily, SeriesSharedWithinAPassGiveWhatEachPartGivesOnItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FamilyTable, EveryFamily, ::testing::ValuesIn(everyFamily()), entryName);
+
+// A family switch of no row (kRowlessFamilySwitches), as the properties take it: on, with every other
+// family switch off. No row runs what it switches, so the case runs the whole chain (MainControl) over
+// the file, which reaches it in whichever step reads it (a step around the families, or none): what
+// that step keeps from one run, file or object to another shows as it does for a family's row.
+struct RowlessCase {
+    mainframe::FamilySwitch declared;
+};
+void PrintTo(const RowlessCase& c, std::ostream* os) {
+    *os << c.declared.member();
+}
+
+std::vector<RowlessCase> everyRowlessSwitch() {
+    auto probe = std::make_unique<mainframe::MainframeVariables>();
+    std::vector<RowlessCase> cases;
+    for (const mainframe::FurtherSwitch& s : mainframe::kRowlessFamilySwitches)
+        for (const mainframe::FamilySwitch& declared : mainframe::familySwitches())
+            if (mainframe::variableRef(*probe, declared.variable->id).integer == &((*probe).*s.member))
+                cases.push_back({declared});
+    return cases;
+}
+
+std::string switchName(const ::testing::TestParamInfo<RowlessCase>& info) {
+    return std::string(info.param.declared.member());
+}
+
+class EveryRowlessSwitch : public EveryCase, public ::testing::WithParamInterface<RowlessCase> {
+protected:
+    std::unique_ptr<Object> object() override {
+        auto o = std::make_unique<Object>();
+        QuintaroAnalysis& a = **o;
+        prepare(a);
+        a.HistoricDataFolderVSQT = folder.path() + "/data/";
+        mainframe::setEveryFamilySwitch(a, false);
+        mainframe::setSwitches(a, std::span(&GetParam().declared, 1), true);
+        // The chart takes the whole file, as a row's run takes every day it is given.
+        a.PeriodenToAnalyseOnOff = 0;
+        return o;
+    }
+    // The file is written with the days and prices that load() puts in place, named by them, so that
+    // objects given the same file read the same name.
+    void give(Object& o, int days, PriceShape shape) override {
+        const QString name = QString("D%1P%2L%3S%4.csv")
+                                 .arg(days)
+                                 .arg(qRound(shape.phase * 10))
+                                 .arg(int(shape.lifted))
+                                 .arg(shape.laterBy);
+        QDir().mkpath(folder.path() + "/data");
+        writeAll(
+            folder.path() + "/data/" + name,
+            weekdayPriceFile("SYM", datesOf(days, shape), [shape](int day) { return barOf(day, shape); }));
+        (*o).aFileName = name;
+        (*o).CurrentPriceFilePath = (*o).HistoricDataFolderVSQT + name;
+    }
+    // A run over the file its object read last takes it from the loader's buffer (docs/caches.md),
+    // without the loader's text per record; those texts are the loader's, not the switch's step's.
+    std::vector<Way> ways() override {
+        return {{"", [this](Object& o) {
+                     Seen seen = run(*o, o.reporter, mainframe::MainControl);
+                     // A file the chain did not go through would show the same in every run.
+                     EXPECT_TRUE(!seen.texts.isEmpty() &&
+                                 seen.texts.last().startsWith("Main Control calculation, Completed."));
+                     seen.texts.removeIf(
+                         [](const QString& text) { return text.startsWith("File Loader - Line number : "); });
+                     return seen;
+                 }}};
+    }
+};
+
+TEST_P(EveryRowlessSwitch, AShortFileAfterALongOneGivesWhatAFreshRunGives) {
+    expectAShortFileAfterALongOneGivesWhatAFreshRunGives();
+}
+
+TEST_P(EveryRowlessSwitch, AFileAfterAnotherOfTheSameLengthGivesWhatAFreshRunGives) {
+    expectAFileAfterAnotherOfTheSameLengthGivesWhatAFreshRunGives();
+}
+
+TEST_P(EveryRowlessSwitch, TwoAnalysisObjectsShareNothing) {
+    expectTwoAnalysisObjectsShareNothing();
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyTable, EveryRowlessSwitch, ::testing::ValuesIn(everyRowlessSwitch()),
+                         switchName);
 
 } // namespace

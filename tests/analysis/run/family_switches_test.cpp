@@ -92,6 +92,44 @@ TEST(FamilySwitches, EveryOneStartsOffOrOn) {
     }
 }
 
+// What the variables table says of a family's switches. It gives each setting its group, its family,
+// its type and its start, and nothing of what it switches but its name: a switch is a whole-number
+// setting of a family of the indicator settings that starts off or on (a span, a count or a level
+// starts at a value of its own), except the switches that only show or hide a drawn line, whose names
+// say "Draw" (the up-down ticks' bars: "Paint"). Those are no family switches: an "everything on" run
+// leaves each as the settings have it.
+bool isSwitchOfAFamily(const mainframe::VariableInfo& v, const mainframe::MainframeVariables& defaults) {
+    if (v.group != mainframe::SettingGroup::IndicatorSettings || std::string_view(v.family).empty())
+        return false;
+    if (v.type != mainframe::VarType::Integer && v.type != mainframe::VarType::Boolean) return false;
+    const int16_t start = *mainframe::variableRef(defaults, v.id).integer;
+    if (start != 0 && start != (v.type == mainframe::VarType::Boolean ? -1 : 1)) return false;
+    const std::string_view name = v.member;
+    return name.find("Draw") == std::string_view::npos && name.find("Paint") == std::string_view::npos;
+}
+
+// A switch of a family that no row names (indicatorSwitch, systemsSwitch, furtherSwitches) and that is
+// not in kRowlessFamilySwitches is left out of every "everything on" test and benchmark, and no
+// family-table case runs what it switches, without a word: each switch of the variables table is
+// declared, and nothing else is.
+TEST(FamilySwitches, AreEverySwitchOfTheFamiliesInTheVariablesTable) {
+    auto defaults = std::make_unique<mainframe::MainframeVariables>();
+    mainframe::assignVariableDefaults(*defaults);
+    const std::vector<FamilySwitch> declared = mainframe::familySwitches();
+    for (const mainframe::VariableInfo& v : mainframe::variableTable()) {
+        if (!isSwitchOfAFamily(v, *defaults)) continue;
+        EXPECT_NE(findSwitch(declared, v.member), nullptr)
+            << v.member << " (" << v.family
+            << ") is declared nowhere: name it in its family's row or, where no row runs what it "
+               "switches, in kRowlessFamilySwitches";
+    }
+    for (const FamilySwitch& s : declared)
+        EXPECT_TRUE(isSwitchOfAFamily(*s.variable, *defaults))
+            << s.member() << " (" << s.family()
+            << ") is declared, but by the variables table it is no switch (it draws, or starts neither off "
+               "nor on)";
+}
+
 // A family whose switches neither its row nor the further list declares would be left out of every
 // "everything on" run.
 TEST(FamilySwitches, EveryFamilyOfTheIndicatorSettingsHasOne) {
