@@ -69,8 +69,10 @@ endfunction()
 # APART names files that keep their own compilation in a batched build: files whose file-local
 # helpers share a name with another file's of the same folder.
 # SHARDS splits a long program into that many ctest runs of its own.
+# MOUNTS: its tests mount; it runs in a mount namespace of its own, so that no other program sees
+# what they mount (tests/support/own_mount_namespace.h).
 function(pelmora_test_program target)
-    cmake_parse_arguments(ARG "" "SHARDS" "DEPS;APART" ${ARGN})
+    cmake_parse_arguments(ARG "MOUNTS" "SHARDS" "DEPS;APART" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE pelmora_test_support ${ARG_DEPS})
@@ -81,6 +83,9 @@ function(pelmora_test_program target)
             break()
         endif()
     endforeach()
+    if(ARG_MOUNTS)
+        target_link_libraries(${target} PRIVATE pelmora_test_mounting_program)
+    endif()
     # No test declares a Qt object class of its own.
     set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     # The test files themselves compile unoptimised in every build: the code under test keeps the

@@ -153,60 +153,98 @@ QByteArray& mountTableFile() {
 }
 
 // The mount table, read again only when the system says a mount was made or removed since it was
-// last read (or when asked): a check that runs for every removal stays cheap.
+// last read (or when asked): a check that runs for every removal stays cheap. On a busy system
+// mounts come and go all the while: a read counts only when no mount was made or removed from just
+// before its first byte until the caller's own look alongside it ended, and that span is kept to
+// the read itself (the text is parsed after it, and only when it differs from the last one), so
+// that another program's mounts seldom fall into it.
 class MountTableWatch {
 public:
     using Table = std::shared_ptr<const std::vector<Mount>>;
+    enum class Look {
+        Held,       // the table, and what was looked at alongside, are of one moment
+        Unreadable, // the table cannot be read
+        Changed,    // a mount was made or removed meanwhile: look again
+    };
     ~MountTableWatch() {
         if (fd_ >= 0) ::close(fd_);
     }
-    // The table as it is now; null when it cannot be read.
-    Table now(bool readAgain) {
+    // The table as it is now, with `alongside` called once it has been read (or found current):
+    // Held, with the table in `table`, when no mount was made or removed from before the read until
+    // `alongside` returned. `readAgain` reads it even when the system tells of no change.
+    Look look(bool readAgain, const std::function<void()>& alongside, Table& table) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (fd_ < 0 || file_ != mountTableFile()) {
-            if (fd_ >= 0) ::close(fd_);
-            file_ = mountTableFile();
-            fd_ = ::open(file_.constData(), O_RDONLY | O_CLOEXEC);
-            table_.reset();
+        table.reset();
+        reopen();
+        if (fd_ < 0) return Look::Unreadable;
+        // Told now, a change came before anything read from here on: it is no change while reading.
+        if (changed()) current_ = false;
+        const bool fresh = !current_ || readAgain;
+        QByteArray text;
+        if (fresh) {
+            current_ = false;
+            if (!readText(text)) return Look::Unreadable;
+            reached(testing::Moment::MountTableRead, QFile::decodeName(file_));
         }
-        if (fd_ < 0) return nullptr;
-        if (!table_ || readAgain || changed()) read();
-        return table_;
+        if (alongside) alongside();
+        if (changed()) {
+            current_ = false;
+            return Look::Changed;
+        }
+        if (fresh) {
+            if (text != text_) {
+                std::vector<Mount> mounts = parseMountTable(text);
+                parsed_ =
+                    mounts.empty() ? nullptr : std::make_shared<const std::vector<Mount>>(std::move(mounts));
+                text_ = std::move(text);
+            }
+            current_ = true;
+        }
+        if (!parsed_) return Look::Unreadable;
+        table = parsed_;
+        return Look::Held;
     }
-    // True when no mount was made or removed since `table` was read.
-    bool unchanged(const Table& table) {
+    // True when the table can be read: its file opens and lists mounts.
+    bool readable() {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (fd_ < 0 || changed()) {
-            table_.reset();
-            return false;
-        }
-        return table_ == table;
+        reopen();
+        if (fd_ < 0) return false;
+        if (parsed_) return true;
+        QByteArray text;
+        return readText(text) && !parseMountTable(text).empty();
     }
 
 private:
+    void reopen() {
+        if (fd_ >= 0 && file_ == mountTableFile()) return;
+        if (fd_ >= 0) ::close(fd_);
+        file_ = mountTableFile();
+        fd_ = ::open(file_.constData(), O_RDONLY | O_CLOEXEC);
+        current_ = false;
+        text_.clear();
+        parsed_.reset();
+    }
     bool changed() const {
         pollfd p{fd_, POLLPRI, 0};
         return ::poll(&p, 1, 0) != 0 && (p.revents & (POLLPRI | POLLERR | POLLNVAL));
     }
-    void read() {
-        table_.reset();
-        if (::lseek(fd_, 0, SEEK_SET) != 0) return;
-        QByteArray text;
+    bool readText(QByteArray& text) const {
+        if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n < 0) return;
-            if (n == 0) break;
+            if (n < 0) return false;
+            if (n == 0) return true;
             text.append(buffer, n);
         }
-        std::vector<Mount> mounts = parseMountTable(text);
-        if (!mounts.empty()) table_ = std::make_shared<const std::vector<Mount>>(std::move(mounts));
     }
 
     std::mutex mutex_;
     QByteArray file_;
     int fd_ = -1;
-    Table table_;
+    bool current_ = false; // `parsed_` is the table as it is: no change told since it was read
+    QByteArray text_;      // the text last read, and its table (null when it lists no mount)
+    Table parsed_;
 };
 
 MountTableWatch& mountTable() {
@@ -309,22 +347,26 @@ std::optional<Place> pointPlace(const Mount& m, const std::vector<Mount>& table)
 }
 
 // Where the open folder lies on its disk, from its path and the mount table read at one moment:
-// the path is read before and after the table, and both must agree with it. `table` gets the table.
+// the path is read before the table and alongside it, and both must agree with it. A table that
+// changed as it was read, or that disagrees with the path, is read again with the path
+// (kMountTableReads reads in all), and the place comes from one such reading alone. `table` gets
+// the table.
 enum class PlaceRead { Read, Unreadable, Changed, NoPath };
 PlaceRead readPlace(int fd, Place& place, uint64_t& mount, MountTableWatch::Table& table) {
     // An open folder stays on the mount it was opened on.
     mount = mountOf(fd);
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < kMountTableReads; ++attempt) {
         const QByteArray before = pathOf(fd);
         if (before.isEmpty()) return PlaceRead::NoPath;
-        table = mountTable().now(attempt > 0);
-        if (!table) return PlaceRead::Unreadable;
-        const QByteArray after = pathOf(fd);
+        QByteArray after;
+        const MountTableWatch::Look looked = mountTable().look(
+            attempt > 0, [&after, fd] { after = pathOf(fd); }, table);
+        if (looked == MountTableWatch::Look::Unreadable) return PlaceRead::Unreadable;
+        if (looked == MountTableWatch::Look::Changed) continue;
         const Mount* m = findMount(*table, mount);
         QByteArray rest;
         // A path that disagrees with the table was renamed between the two: read both again.
         if (mount == 0 || !m || before != after || !below(after, m->point, rest)) continue;
-        if (!mountTable().unchanged(table)) continue;
         place = {m->device, joinOnDisk(m->root, rest)};
         return PlaceRead::Read;
     }
@@ -735,7 +777,7 @@ Protection::Protection() {
         const std::lock_guard<std::mutex> lock(takenMutex);
         listedPaths() = listed;
     }
-    unchecked_ = !mountTable().now(false) || home_.unreadable || program_.unreadable ||
+    unchecked_ = !mountTable().readable() || home_.unreadable || program_.unreadable ||
                  std::any_of(prices_.begin(), prices_.end(), [](const Kept& k) { return k.unreadable; });
 }
 

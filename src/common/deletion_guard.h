@@ -270,12 +270,19 @@ Removal removeInside(Walk& walk, const QString& relative, const Trash& trash,
 
 // The disk's mount table as this process sees it; empty when it cannot be read.
 std::vector<Mount> readMountTable();
+// How many times a check reads the mount table before it gives up on a folder ("Cannot Be Checked,
+// Its Mount Changed While It Was Checked") while every read finds a mount made or removed as it was
+// read, or the folder's path disagreeing with it: on a busy system another program's mounts fall
+// into a read now and then, seldom into many in a row.
+inline constexpr int kMountTableReads = 8;
 // The mount the open file lies on; 0 when the system does not tell.
 uint64_t mountOf(int fd);
 
 namespace testing {
-// Moments of the check where a test changes the disk as a second process could.
-enum class Moment { FolderChecked, BeforeRemoval };
+// Moments of the check where a test changes the disk as a second process could. MountTableRead:
+// the mount table's text was just read, and whether a mount was made or removed meanwhile is not
+// yet asked (the hook runs while the table is held: it may mount, not check a folder).
+enum class Moment { FolderChecked, BeforeRemoval, MountTableRead };
 void setHook(std::function<void(Moment, const QString& path)> hook);
 // Reads the mount table from this file instead of the system's (empty: the system's again).
 void setMountTableFile(const QByteArray& path);

@@ -1,3 +1,4 @@
+#include "changing_mount_table.h"
 #include "common/deletion_guard.h"
 #include "common_test_util.h"
 #include "failing_trash_check.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -275,6 +277,81 @@ TEST_F(DeletionGuardTest, AFolderWhoseTrashCannotBeCheckedKeepsItsFile) {
               deletion::Removal::Trashed);
     EXPECT_EQ(told, "");
     EXPECT_EQ(readAll(desktop.path() + "/Trash/files/own.csv"), "own");
+}
+
+// A mount table that changes as a check reads it, as another program's mounts make it now and
+// then, is read again: a table changing at fewer reads than a check makes lets the file go to the
+// trash, while one that never holds still keeps the file with the reason, after that many reads.
+TEST_F(DeletionGuardTest, TheTrashCheckReadsAChangingMountTableAgain) {
+    QTemporaryDir desktop;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    {
+        const ScopedDiskMount disk(seat("disk"));
+        if (!disk.mounted()) GTEST_SKIP() << disk.skipReason();
+    }
+    deletion::Folder chosen;
+    ASSERT_EQ(deletion::checkFolder(at("plain"), chosen), "");
+    const deletion::Protection kept;
+    for (const int times : {1, 2, deletion::kMountTableReads - 1, ChangingMountTable::kEveryRead}) {
+        SCOPED_TRACE(times);
+        const bool stillNever = times == ChangingMountTable::kEveryRead;
+        const QString name = "own" + QString::number(times) + ".csv";
+        put("plain/" + name, "own");
+        int changes = 0;
+        QString told = "stale";
+        EXPECT_EQ(deletion::removeInside(chosen, name,
+                                         trashWhileTheMountTableChanges(seat("disk"), times, &changes),
+                                         deletion::Takes::AnyButFolder, &told),
+                  stillNever ? deletion::Removal::Refused : deletion::Removal::Trashed);
+        EXPECT_EQ(changes, std::min(times, deletion::kMountTableReads));
+        EXPECT_EQ(told, stillNever
+                            ? "The Desktop's Trash For It Cannot Be Checked, Its Mount Changed While It Was "
+                              "Checked"
+                            : "");
+        EXPECT_EQ(QFile::exists(at("plain/" + name)), stillNever);
+        EXPECT_EQ(QFile::exists(desktop.path() + "/Trash/files/" + name), !stillNever);
+
+        const ChangingMountTable changing(seat("disk"), times);
+        QString why;
+        EXPECT_EQ(kept.trashHold(chosen.descriptor(), why),
+                  stillNever ? platform::TrashHold::Unchecked : platform::TrashHold::Allowed);
+        EXPECT_EQ(changing.changesWhileRead(), std::min(times, deletion::kMountTableReads));
+        EXPECT_EQ(why, stillNever ? "Cannot Be Checked, Its Mount Changed While It Was Checked" : "");
+    }
+}
+
+// A walk through a tree judges each folder it enters against the mount table: a table that changes
+// as it is read, at fewer reads than a check makes, lets the walk go on to the last folder, while one
+// that never holds still stops it at the first.
+TEST_F(DeletionGuardTest, AWalkGoesOnThroughAMountTableChangingAsItIsRead) {
+    constexpr int kDepth = 4;
+    for (const int times : {1, 2, deletion::kMountTableReads - 1, ChangingMountTable::kEveryRead}) {
+        SCOPED_TRACE(times);
+        const bool stillNever = times == ChangingMountTable::kEveryRead;
+        const QString top = "tree" + QString::number(times);
+        QString dirs = top;
+        for (int i = 0; i < kDepth; ++i) {
+            dirs += "/d";
+            put(dirs + "/f.csv", "f");
+        }
+        deletion::Folder chosen;
+        ASSERT_EQ(deletion::checkFolder(at(top), chosen), "");
+        const ChangingMountTable changing(seat("disk"), times);
+        if (!changing.usable()) GTEST_SKIP() << changing.skipReason();
+        deletion::Walk walk(chosen);
+        QString relative;
+        std::vector<deletion::Removal> removals;
+        for (int i = 0; i < kDepth; ++i) {
+            relative += "d/";
+            removals.push_back(deletion::removeInside(walk, relative + "f.csv", {}));
+            if (i == 0) {
+                EXPECT_EQ(changing.changesWhileRead(), std::min(times, deletion::kMountTableReads));
+            }
+        }
+        EXPECT_EQ(removals, std::vector<deletion::Removal>(kDepth, stillNever ? deletion::Removal::Refused
+                                                                              : deletion::Removal::Removed));
+        EXPECT_EQ(QFile::exists(at(top + "/d/f.csv")), stillNever);
+    }
 }
 
 // A folder of the price folder exchanged with another folder after it was seen stays known

@@ -1,13 +1,12 @@
 #include "platform/trash.h"
+#include "scoped_bind_mount.h"
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <sys/mount.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -193,9 +192,8 @@ TEST_F(TrashTest, AFolderThatCannotBeCheckedIsNoAnswerThatThereIsNoTrash) {
 // A file on another disk goes to the trash at the top of that disk, kept for the user alone.
 TEST_F(TrashTest, AFileOfAnotherDiskGoesToTheTrashOfThatDisk) {
     QDir().mkpath(at("disk"));
-    const QByteArray disk = QFile::encodeName(at("disk"));
-    if (::mount("tmpfs", disk.constData(), "tmpfs", 0, "size=1m") != 0)
-        GTEST_SKIP() << "mounting a second disk is refused here (" << std::strerror(errno) << ")";
+    auto disk = std::make_unique<ScopedDiskMount>(at("disk"));
+    if (!disk->mounted()) GTEST_SKIP() << disk->skipReason();
     QDir().mkpath(at("disk/sub"));
     writeAll(at("disk/sub/AAA.csv"), "far");
     const platform::TrashResult result = move(at("disk/sub"), "AAA.csv");
@@ -203,7 +201,7 @@ TEST_F(TrashTest, AFileOfAnotherDiskGoesToTheTrashOfThatDisk) {
     const QByteArray moved = readAll(own + "/files/AAA.csv");
     struct stat st {};
     const bool ownTrash = ::stat(QFile::encodeName(own).constData(), &st) == 0;
-    ::umount2(disk.constData(), MNT_DETACH);
+    disk.reset();
     EXPECT_EQ(result, platform::TrashResult::Moved);
     EXPECT_EQ(moved, "far");
     ASSERT_TRUE(ownTrash);

@@ -1,7 +1,9 @@
 #pragma once
 // A folder shown a second time at another place (a bind mount), as a share mounted twice shows it;
-// unmounted again when the test ends. Mounting needs the right to mount: a test skips when it is
-// refused.
+// unmounted again when the test ends. Mounting needs the right to mount, and a mount namespace of
+// the program's own (own_mount_namespace.h) so that no other program sees the mount: a test skips
+// where either is refused.
+#include "own_mount_namespace.h"
 #include <QFile>
 #include <QString>
 #include <cerrno>
@@ -13,10 +15,13 @@ class ScopedBindMount {
 public:
     // Shows `folder` at `at`, an existing empty folder.
     ScopedBindMount(const QString& folder, const QString& at) : at_(QFile::encodeName(at)) {
-        if (::mount(QFile::encodeName(folder).constData(), at_.constData(), nullptr, MS_BIND, nullptr) == 0)
+        if (!testsupport::inOwnMountNamespace())
+            why_ = testsupport::noOwnMountNamespace();
+        else if (::mount(QFile::encodeName(folder).constData(), at_.constData(), nullptr, MS_BIND, nullptr) ==
+                 0)
             mounted_ = true;
         else
-            error_ = std::strerror(errno);
+            why_ = "a bind mount is refused here (" + std::string(std::strerror(errno)) + ")";
     }
     ~ScopedBindMount() {
         if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
@@ -26,12 +31,12 @@ public:
 
     bool mounted() const { return mounted_; }
     // Why the mount was refused.
-    std::string skipReason() const { return "a bind mount is refused here (" + error_ + ")"; }
+    std::string skipReason() const { return why_; }
 
 private:
     QByteArray at_;
     bool mounted_ = false;
-    std::string error_;
+    std::string why_;
 };
 
 // A disk of its own (a memory-backed file system) mounted at an existing empty folder while the
@@ -39,10 +44,12 @@ private:
 class ScopedDiskMount {
 public:
     explicit ScopedDiskMount(const QString& at) : at_(QFile::encodeName(at)) {
-        if (::mount("tmpfs", at_.constData(), "tmpfs", 0, "size=4m") == 0)
+        if (!testsupport::inOwnMountNamespace())
+            why_ = testsupport::noOwnMountNamespace();
+        else if (::mount("tmpfs", at_.constData(), "tmpfs", 0, "size=4m") == 0)
             mounted_ = true;
         else
-            error_ = std::strerror(errno);
+            why_ = "mounting a disk is refused here (" + std::string(std::strerror(errno)) + ")";
     }
     ~ScopedDiskMount() {
         if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
@@ -51,10 +58,10 @@ public:
     ScopedDiskMount& operator=(const ScopedDiskMount&) = delete;
 
     bool mounted() const { return mounted_; }
-    std::string skipReason() const { return "mounting a disk is refused here (" + error_ + ")"; }
+    std::string skipReason() const { return why_; }
 
 private:
     QByteArray at_;
     bool mounted_ = false;
-    std::string error_;
+    std::string why_;
 };

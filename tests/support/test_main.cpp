@@ -1,3 +1,4 @@
+#include "own_mount_namespace.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/whole_on_screen.h"
@@ -57,6 +58,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // First, while the program has one thread: the mount namespace is the calling thread's.
+    if (testsupport::testProgramMounts()) testsupport::enterOwnMountNamespace();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmora");

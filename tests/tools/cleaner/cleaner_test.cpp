@@ -1,3 +1,4 @@
+#include "changing_mount_table.h"
 #include "common/central_calculation.h"
 #include "common/launcher_services.h"
 #include "deep_tree.h"
@@ -904,6 +905,50 @@ TEST_F(CleanerTest, ADeepTreeIsCleanedWholeUnderALowOpenFileLimit) {
     EXPECT_EQ(dialogs.calls().back().text,
               "pelmoraCleaner will delete 400 file(s) in 400 folder(s). Delete them now?");
     EXPECT_EQ(messages.last(), "pelmoraCleaner - Process Completed");
+}
+
+// A mount table that changes as the run's checks read it, as another program's mounts make it now
+// and then, is read again: while it changes at fewer reads than a check makes, the walk down a chain
+// of folders goes on to the last one and every file goes to the trash; a table that never holds
+// still stops the walk at the first sub-folder, as it always did, and nothing goes.
+TEST_F(CleanerTest, ARunGoesOnThroughAMountTableChangingAsItIsRead) {
+    constexpr int kDepth = 40;
+    QTemporaryDir desktop, seats;
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", desktop.path());
+    ASSERT_TRUE(QDir().mkpath(seats.path() + "/disk"));
+    cleaner.removeFile = platform::moveToTrashAt;
+    cleaner.recursionConfirmedThisSession = true;
+    qsizetype trashed = 0;
+    for (const int times : {1, 2, deletion::kMountTableReads - 1, ChangingMountTable::kEveryRead}) {
+        SCOPED_TRACE(times);
+        const bool stillNever = times == ChangingMountTable::kEveryRead;
+        const QString top = at("T" + QString::number(times));
+        ASSERT_TRUE(QDir().mkpath(top));
+        ASSERT_TRUE(deep_tree::makeChain(top, kDepth, "d", "f.csv", "f"));
+        cleaner.folders.clear();
+        ASSERT_TRUE(cleaner.addFolder(top));
+        cleaner.folders.setTick(0, true);
+        messages.clear();
+        const ChangingMountTable changing(seats.path() + "/disk", times,
+                                          deletion::testing::Moment::FolderChecked);
+        if (!changing.usable()) GTEST_SKIP() << changing.skipReason();
+        if (!stillNever) dialogs.answer(MsgAnswer::Yes);
+        cleaner.cmdExecuteFolderToCleanList_Click();
+        if (stillNever) {
+            EXPECT_GE(changing.changesWhileRead(), deletion::kMountTableReads);
+        } else {
+            EXPECT_EQ(changing.changesWhileRead(), times);
+        }
+        EXPECT_EQ(cleaner.itemsDeleted, stillNever ? 0 : kDepth);
+        EXPECT_EQ(cleaner.problems, stillNever ? QStringList{top + "/d/"} : QStringList{});
+        EXPECT_EQ(
+            messages.contains("Sub-Folder Not Cleaned, It Is Or Shows A Protected Folder : " + top + "/d/"),
+            stillNever);
+        EXPECT_EQ(QFile::exists(top + "/d/f.csv"), stillNever);
+        EXPECT_EQ(messages.last(), "pelmoraCleaner - Process Completed");
+        trashed += stillNever ? 0 : kDepth;
+        EXPECT_EQ(QDir(desktop.path() + "/Trash/files").entryList(QDir::Files).size(), trashed);
+    }
 }
 
 // A chain of folders far deeper than a path may be long, each holding one file: the collection
