@@ -292,6 +292,19 @@ void prepareMarketViewerSave(Probe& p) {
     otherWriterOf(p, p.folder + "/profile.csv");
 }
 
+// The saves of the cases, clicked as their window's own control.
+void savePositionLog() {
+    Forms::get<frmPelmoraPortfolio>().cmdSavePositionLog->click();
+}
+
+void saveNote() {
+    Forms::get<frmPelmoraWord>().mSave->trigger();
+}
+
+void saveMarketViewerSettings() {
+    Forms::get<frmPelmoraMarketViewer>().cmdSaveSettingsVMV->click();
+}
+
 const Case kCases[] = {
     {"go-for-all-exit-all-modules",
      [](Probe& p) {
@@ -318,20 +331,15 @@ const Case kCases[] = {
          preparePortfolioWithALargeLog(p);
          showWordPadBeside();
      },
-     [] { Forms::get<frmPelmoraPortfolio>().cmdSavePositionLog->click(); }, clickOf(wordPadCloseAll)},
-    {"portfolio-log-save-close-box", preparePortfolioWithALargeLog,
-     [] { Forms::get<frmPelmoraPortfolio>().cmdSavePositionLog->click(); },
+     savePositionLog, clickOf(wordPadCloseAll)},
+    {"portfolio-log-save-close-box", preparePortfolioWithALargeLog, savePositionLog,
      [] { closeBoxClick(&Forms::get<frmPelmoraPortfolio>()); }, "close box"},
-    {"word-pad-save-waiting-for-another-writer", prepareWordPadSave,
-     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); }, clickOf(wordPadCloseAll)},
-    {"word-pad-save-waiting-for-another-writer-close-box", prepareWordPadSave,
-     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+    {"word-pad-save-waiting-for-another-writer", prepareWordPadSave, saveNote, clickOf(wordPadCloseAll)},
+    {"word-pad-save-waiting-for-another-writer-close-box", prepareWordPadSave, saveNote,
      [] { closeBoxClick(&Forms::get<frmPelmoraWord>()); }, "close box"},
-    {"word-pad-save-waiting-for-another-writer-cancel", prepareWordPadSave,
-     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+    {"word-pad-save-waiting-for-another-writer-cancel", prepareWordPadSave, saveNote,
      [] { realClick(Forms::get<frmPelmoraWord>().cmdCancelThisModule); }, "Cancel"},
-    {"word-pad-save-waiting-for-another-writer-exit-this-module", prepareWordPadSave,
-     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+    {"word-pad-save-waiting-for-another-writer-exit-this-module", prepareWordPadSave, saveNote,
      [] {
          frmPelmoraWord& w = Forms::get<frmPelmoraWord>();
          realMenuClick(w, w.mFile, w.mExitThisModule);
@@ -339,18 +347,16 @@ const Case kCases[] = {
      "Exit this module"},
     {"word-pad-save-waiting-for-another-writer-clicked-on-the-screen",
      prepareWordPadForAClickOnTheScreen,
-     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+     saveNote,
      {}},
     {"market-viewer-save-settings-waiting-for-another-writer", prepareMarketViewerSave,
-     [] { Forms::get<frmPelmoraMarketViewer>().cmdSaveSettingsVMV->click(); }, clickOf([] {
+     saveMarketViewerSettings, clickOf([] {
          return static_cast<QAbstractButton*>(Forms::get<frmPelmoraMarketViewer>().cmdCloseAllVMV);
      })},
     {"market-viewer-save-settings-waiting-for-another-writer-close-box", prepareMarketViewerSave,
-     [] { Forms::get<frmPelmoraMarketViewer>().cmdSaveSettingsVMV->click(); },
-     [] { closeBoxClick(&Forms::get<frmPelmoraMarketViewer>()); }, "close box"},
+     saveMarketViewerSettings, [] { closeBoxClick(&Forms::get<frmPelmoraMarketViewer>()); }, "close box"},
     {"market-viewer-save-settings-waiting-for-another-writer-cancel", prepareMarketViewerSave,
-     [] { Forms::get<frmPelmoraMarketViewer>().cmdSaveSettingsVMV->click(); },
-     [] { realClick(Forms::get<frmPelmoraMarketViewer>().cmdCancel); }, "Cancel"},
+     saveMarketViewerSettings, [] { realClick(Forms::get<frmPelmoraMarketViewer>().cmdCancel); }, "Cancel"},
     {"market-viewer-load-data",
      [](Probe& p) {
          frmPelmoraMarketViewer& w = viewers::showMarketViewer();
@@ -440,7 +446,7 @@ const Case kCases[] = {
          p.answers.answer(p.folder + "/missing/note.doc");
          unloadEveryWindowWhileTheBoxIsOpen(p, w);
      },
-     [] { Forms::get<frmPelmoraWord>().mSave->trigger(); },
+     saveNote,
      {},
      "Unload of every window"},
     {"portfolio-failure-box-while-every-window-is-unloaded",
@@ -457,7 +463,7 @@ const Case kCases[] = {
          w.show();
          unloadEveryWindowWhileTheBoxIsOpen(p, w);
      },
-     [] { Forms::get<frmPelmoraPortfolio>().cmdSavePositionLog->click(); },
+     savePositionLog,
      {},
      "Unload of every window"},
 };

@@ -18,6 +18,7 @@
 #include "platform/flex_grid.h"
 #include "platform/picture_box.h"
 #include "platform/rich_text_file.h"
+#include "scoped_bind_mount.h"
 #include "test_support.h"
 #include "tools/cleaner/cleaner_lists.h"
 #include "tools/cleaner/pelmora_cleaner.h"
@@ -33,7 +34,6 @@
 #include <QTextDocument>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -73,19 +73,9 @@ bool isFifo(const QString& path) {
 // Mounting needs the right to mount: the case is skipped when it is refused.
 class SmallDisk {
 public:
-    explicit SmallDisk(const QString& at) : at_(QFile::encodeName(at)) {
-        if (::mount("tmpfs", at_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") == 0)
-            mounted_ = true;
-        else
-            error_ = std::strerror(errno);
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-    std::string skipReason() const { return "a tmpfs mount is refused here (" + error_ + ")"; }
+    explicit SmallDisk(const QString& at) : disk_(at, "size=64k,mode=0700", MS_NOSUID | MS_NODEV) {}
+    bool mounted() const { return disk_.mounted(); }
+    std::string skipReason() const { return disk_.skipReason(); }
     // Fills the disk to its last byte with a file of that name.
     bool fill(const QString& path) {
         const int fd =
@@ -105,9 +95,7 @@ public:
     }
 
 private:
-    QByteArray at_;
-    bool mounted_ = false;
-    std::string error_;
+    ScopedDiskMount disk_;
 };
 
 class FileWriters : public ProgramFolderTest {

@@ -43,10 +43,12 @@ private:
 // test lives; shown again elsewhere by a ScopedBindMount of its folder, it is one disk shown twice.
 class ScopedDiskMount {
 public:
-    explicit ScopedDiskMount(const QString& at) : at_(QFile::encodeName(at)) {
+    // `options` and `flags` as mount(2) takes them for a tmpfs: its size, its top folder's mode.
+    explicit ScopedDiskMount(const QString& at, const char* options = "size=4m", unsigned long flags = 0)
+        : at_(QFile::encodeName(at)) {
         if (!testsupport::inOwnMountNamespace())
             why_ = testsupport::noOwnMountNamespace();
-        else if (::mount("tmpfs", at_.constData(), "tmpfs", 0, "size=4m") == 0)
+        else if (::mount("tmpfs", at_.constData(), "tmpfs", flags, options) == 0)
             mounted_ = true;
         else
             why_ = "mounting a disk is refused here (" + std::string(std::strerror(errno)) + ")";
