@@ -30,10 +30,10 @@ TEST_F(DialogServicesTest, ChosenFileIsReturnedWithoutAMessage) {
     cc.DialogBoxMainControl(dlg, true, "No file", "Load", "/data/old.csv", "Csv|*.csv", "ShowOpen", name);
     EXPECT_EQ(name, "/data/x.csv");
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].kind, "open");
-    EXPECT_EQ(dialogs.calls()[0].initialDir, "/data/");
-    EXPECT_EQ(dialogs.calls()[0].filter, "Csv|*.csv");
-    EXPECT_EQ(dialogs.calls()[0].text, "Load");
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "open");
+    EXPECT_EQ(dialogAt(dialogs, 0).initialDir, "/data/");
+    EXPECT_EQ(dialogAt(dialogs, 0).filter, "Csv|*.csv");
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Load");
     EXPECT_EQ(logMessages(cc),
               QStringList({"Sub PathFinder calculation ...", "Sub PathFinder calculation, completed"}));
     EXPECT_EQ(beeps.count(), 3u);
@@ -45,7 +45,7 @@ TEST_F(DialogServicesTest, CancelWithCancelErrorLogsTheErrorMessage) {
     BeepCounter beeps;
     cc.DialogBoxMainControl(dlg, true, "No Settings Loaded", "Load", "", "", "ShowSave", name);
     EXPECT_EQ(name, "keep");
-    EXPECT_EQ(dialogs.calls()[0].kind, "save");
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "save");
     EXPECT_EQ(logMessages(cc).last(), "No Settings Loaded");
     EXPECT_EQ(beeps.count(), 1u + 2u + 2u);
 }

@@ -447,8 +447,8 @@ TEST_F(Form1Test, SaveSymbolListWithoutAChosenFileAsksAndRelativeNamesLieInThePr
     script.cancel();
     w.cmdSaveSymboleList->click();
     ASSERT_EQ(script.calls().size(), 1u);
-    EXPECT_EQ(script.calls()[0].kind, "save");
-    EXPECT_EQ(script.calls()[0].text, "Select and Save Symbol List File");
+    EXPECT_EQ(dialogAt(script, 0).kind, "save");
+    EXPECT_EQ(dialogAt(script, 0).text, "Select and Save Symbol List File");
     EXPECT_EQ(status(), "No Symbol Liste File Name Selected. Select File To Save Symbol List.");
     EXPECT_FALSE(QFileInfo::exists(workingSpecify));
     EXPECT_FALSE(QFileInfo::exists(file("Specify")));

@@ -157,9 +157,9 @@ TEST_F(LauncherServicesTest, CommonDialogChosenAndCancelled) {
                                      "/data/p/x.csv", "Select Setting Profile File|*.csv", 1, name);
     EXPECT_EQ(name, "/data/chosen.csv");
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].kind, "open");
-    EXPECT_EQ(dialogs.calls()[0].initialDir, "/data/p/");
-    EXPECT_EQ(dialogs.calls()[0].filter, "Select Setting Profile File|*.csv");
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "open");
+    EXPECT_EQ(dialogAt(dialogs, 0).initialDir, "/data/p/");
+    EXPECT_EQ(dialogAt(dialogs, 0).filter, "Select Setting Profile File|*.csv");
     EXPECT_EQ(services.userMessage(), "Label11");
 
     struct Case {
@@ -174,8 +174,8 @@ TEST_F(LauncherServicesTest, CommonDialogChosenAndCancelled) {
         services.CommonDialogMainControl(services.dlgCommonDialog1, true, "No Settings Saved", "Save", "", "",
                                          2, kept);
         EXPECT_EQ(kept, "kept");
-        EXPECT_EQ(dialogs.calls().back().kind, "save");
-        EXPECT_EQ(dialogs.calls().back().initialDir, platform::programFolder() + "/");
+        EXPECT_EQ(lastDialog(dialogs).kind, "save");
+        EXPECT_EQ(lastDialog(dialogs).initialDir, platform::programFolder() + "/");
         EXPECT_EQ(services.userMessage(), "No Settings Saved");
         EXPECT_EQ(beeps.count(), c.beeps);
     }
@@ -203,8 +203,8 @@ TEST_F(LauncherServicesTest, BrowseFolderAndBrowseDelMovFolder) {
     EXPECT_EQ(services.BrowseFolder("Pick"), "/");
     EXPECT_EQ(services.BrowseFolder("Pick"), "");
     EXPECT_EQ(services.BrowseFolder("Pick"), "/data/");
-    EXPECT_EQ(dialogs.calls()[0].kind, "folder");
-    EXPECT_EQ(dialogs.calls()[0].text, "Pick");
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "folder");
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Pick");
 
     services.ErrorBeepOnOff = 1;
     dialogs.clear();
@@ -214,10 +214,10 @@ TEST_F(LauncherServicesTest, BrowseFolderAndBrowseDelMovFolder) {
     EXPECT_EQ(services.userMessage(), "Ups...");
     EXPECT_EQ(beeps.count(), 2u); // the dialog service's and its own
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].text,
+    EXPECT_EQ(dialogAt(dialogs, 0).text,
               "Browse, Delete, Move Files. Use right mouse click on files for more options.");
-    EXPECT_EQ(dialogs.calls()[0].initialDir, "/data/files/");
-    EXPECT_EQ(dialogs.calls()[0].filter, "");
+    EXPECT_EQ(dialogAt(dialogs, 0).initialDir, "/data/files/");
+    EXPECT_EQ(dialogAt(dialogs, 0).filter, "");
 
     services.UM("x");
     dialogs.answer(QString("/data/files/b.csv"));

@@ -81,7 +81,7 @@ TEST_F(LauncherStartupTest, FirstStartCreatesItsFilesAndAsksTheWizardQuestionOnc
     EXPECT_EQ(readAll(file("QuickLastSuccesfullDLCheckList.txt")), "QSymbole,QLastUpdate\r\n");
     EXPECT_EQ(launcherState().settingProfileText, "Select Auto Load Profile");
     EXPECT_EQ(messageBoxKinds(), QStringList({"question", "start-up message"}));
-    const auto& question = script.calls().front();
+    const auto& question = dialogAt(script, 0);
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     EXPECT_EQ(count("CC: Creating file : " + firstStartMarkerPath() + " ..."), 1);
     // Defaults are in force: "Specify" names no list, which is reported, and the list stays empty.
@@ -167,8 +167,8 @@ TEST_F(LauncherStartupTest, StartUpMessageFollowsItsSwitch) {
     s.InfoMsgBoxAtStartUpOnOff = 1;
     showStartUpMessage(s);
     ASSERT_EQ(script.calls().size(), 1u);
-    EXPECT_EQ(script.calls()[0].buttons, MsgButtons::OkOnly);
-    EXPECT_EQ(script.calls()[0].text, startUpMessageText());
+    EXPECT_EQ(dialogAt(script, 0).buttons, MsgButtons::OkOnly);
+    EXPECT_EQ(dialogAt(script, 0).text, startUpMessageText());
     EXPECT_TRUE(startUpMessageText().startsWith("Please send all comments, suggestions etc. to "));
     EXPECT_TRUE(
         startUpMessageText().contains(". Let us know how the settup, the modules etc. are working. Send "

@@ -99,6 +99,26 @@ ScopedEnvironment::~ScopedEnvironment() {
         qunsetenv(name_);
 }
 
+namespace {
+// What a test gets for a dialog it never met.
+const ScriptedDialogs::Call kNoDialog;
+} // namespace
+
+const ScriptedDialogs::Call& dialogAt(const ScriptedDialogs& dialogs, size_t index,
+                                      std::source_location where) {
+    if (index < dialogs.calls().size()) return dialogs.calls()[index];
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "dialog " << index + 1 << " was asked for, but the test met only " << dialogs.calls().size()
+        << " dialog(s)";
+    return kNoDialog;
+}
+
+const ScriptedDialogs::Call& lastDialog(const ScriptedDialogs& dialogs, std::source_location where) {
+    if (!dialogs.calls().empty()) return dialogs.calls().back();
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the test met no dialog";
+    return kNoDialog;
+}
+
 platform::TrashResult trashByUnlinking(const platform::TrashEntry& entry) {
     return ::unlinkat(entry.folder, entry.name.constData(), 0) == 0 ? platform::TrashResult::Moved
                                                                     : platform::TrashResult::Failed;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixtures of the test programs.
 #include "loopback_server.h"
+#include "platform/dialogs.h"
 #include "platform/trash.h"
 #include "weekday_price_file.h"
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <source_location>
 
 // Points the program folder at a fresh temporary folder for one test and restores it afterwards.
 class TempProgramFolder {
@@ -62,6 +64,14 @@ private:
     QByteArray saved_;
     bool wasSet_;
 };
+
+// The last dialog the scripted dialogs were asked for, and the `index`-th (from 0). A dialog that was
+// never asked for fails the test at the caller's line and gives an empty call, whose fields then fail
+// the test's own expectations, so that the program goes on with its other tests.
+const ScriptedDialogs::Call& lastDialog(const ScriptedDialogs& dialogs,
+                                        std::source_location where = std::source_location::current());
+const ScriptedDialogs::Call& dialogAt(const ScriptedDialogs& dialogs, size_t index,
+                                      std::source_location where = std::source_location::current());
 
 // A trash for the deleting tools' tests that keeps nothing: the entry is unlinked from the folder
 // it was taken from, so no test fills the desktop's own trash.

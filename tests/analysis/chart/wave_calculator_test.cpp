@@ -147,9 +147,9 @@ TEST_F(WaveTest, TheMainScreenIsSavedAsABmpPictureFromTheProgramFolder) {
     dialogs.answer(target);
     SaveMainScreenAsPicture(*mf, mf->ScreenMain);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].kind, "save");
-    EXPECT_EQ(dialogs.calls()[0].initialDir, platform::programFolder() + "/");
-    EXPECT_EQ(dialogs.calls()[0].filter, "All Files| *.*;| All Pictures Format| *.gif; *.jpg; *.bmp");
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "save");
+    EXPECT_EQ(dialogAt(dialogs, 0).initialDir, platform::programFolder() + "/");
+    EXPECT_EQ(dialogAt(dialogs, 0).filter, "All Files| *.*;| All Pictures Format| *.gif; *.jpg; *.bmp");
     EXPECT_TRUE(readAll(target).startsWith("BM"));
     QImage saved(target);
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), mf->ScreenMain.image());

@@ -71,9 +71,9 @@ TEST_F(EvaluatorClosing, TradeRowsAreDiscardedOnlyAfterTheUserAgreed) {
             way.close(se);
             runDeferredDeletes();
             ASSERT_EQ(dialogs.calls().size(), 1u) << way.name;
-            EXPECT_EQ(dialogs.calls()[0].buttons, MsgButtons::YesNo);
-            EXPECT_EQ(dialogs.calls()[0].text, frmZZSignalEvaluator::closeQuestion(2));
-            EXPECT_TRUE(dialogs.calls()[0].text.contains("holds 2 rows"));
+            EXPECT_EQ(dialogAt(dialogs, 0).buttons, MsgButtons::YesNo);
+            EXPECT_EQ(dialogAt(dialogs, 0).text, frmZZSignalEvaluator::closeQuestion(2));
+            EXPECT_TRUE(dialogAt(dialogs, 0).text.contains("holds 2 rows"));
             const bool kept = answer == MsgAnswer::No;
             EXPECT_EQ(Forms::isLoaded<frmZZSignalEvaluator>(), kept) << way.name;
             if (kept) {

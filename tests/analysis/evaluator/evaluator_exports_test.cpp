@@ -224,7 +224,7 @@ TEST_F(EvaluatorExportButtons, TheTradeLogExportKeepsTheDelimiterWordAndImportsB
     EXPECT_EQ(mf.RWFTTradeLogExportDataDeliminator, "SEMICOLONE");
     EXPECT_EQ(se.lblUserMessageSE->text(), "Export Walk Forward Test Log calculation, completed");
     EXPECT_TRUE(se.cmdExportWFTL->isEnabled());
-    EXPECT_EQ(dialogs.calls().back().text, "Export Walk Forward Test Log, select file to save data");
+    EXPECT_EQ(lastDialog(dialogs).text, "Export Walk Forward Test Log, select file to save data");
 
     se.MSFGRWFTLog.setRows(1);
     mf.RWFTTradeLogExportDataDeliminator = "COMMA";

@@ -228,12 +228,12 @@ TEST_F(FocusListWindow, TheNameButtonsTakeANameOfNoFileYet) {
     fl.cmdSetImportPathFileName->click();
     ASSERT_EQ(dialogs.calls().size(), 2u);
     // The export replaces its file: its dialog asks before an existing one is taken.
-    EXPECT_EQ(dialogs.calls()[0].kind, "create");
-    EXPECT_EQ(dialogs.calls()[0].text, "Select Export File Name");
-    EXPECT_TRUE(dialogs.calls()[0].askBeforeReplacing);
-    EXPECT_EQ(dialogs.calls()[1].kind, "create");
-    EXPECT_EQ(dialogs.calls()[1].text, "Select Import File Name");
-    EXPECT_FALSE(dialogs.calls()[1].askBeforeReplacing);
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "create");
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Select Export File Name");
+    EXPECT_TRUE(dialogAt(dialogs, 0).askBeforeReplacing);
+    EXPECT_EQ(dialogAt(dialogs, 1).kind, "create");
+    EXPECT_EQ(dialogAt(dialogs, 1).text, "Select Import File Name");
+    EXPECT_FALSE(dialogAt(dialogs, 1).askBeforeReplacing);
     EXPECT_EQ(mf.FocusExportFileName, exportName);
     EXPECT_EQ(fl.txtFocusExportFileName->text(), exportName);
     EXPECT_EQ(mf.FocusImportFileName, importName);

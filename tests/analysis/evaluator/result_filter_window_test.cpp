@@ -374,7 +374,7 @@ TEST_F(ResultFilterWindow, SavesAndLoadsThroughTheDialogs) {
     dialogs.answer(file("saved.csv"));
     w.cmdSave->click();
     ASSERT_TRUE(QFile::exists(file("saved.csv")));
-    EXPECT_EQ(dialogs.calls().back().text, "Export Log, select file to save data");
+    EXPECT_EQ(lastDialog(dialogs).text, "Export Log, select file to save data");
 
     w.cmdClearFilterGrid->click();
     dialogs.cancel();

@@ -117,9 +117,9 @@ TEST_F(ProfileLoadCommands, LoadSettingsReadsTheChosenProfile) {
     EXPECT_EQ(shown.front(), "Load settings ...");
     EXPECT_EQ(shown.back(), "Load settings, completed");
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].kind, "open");
-    EXPECT_EQ(dialogs.calls()[0].text, "Load Setting Profile");
-    EXPECT_EQ(dialogs.calls()[0].filter, "Select Setting Profile File|*.csv");
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "open");
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Load Setting Profile");
+    EXPECT_EQ(dialogAt(dialogs, 0).filter, "Select Setting Profile File|*.csv");
 }
 
 TEST_F(ProfileLoadCommands, LoadSettingsCancelled) {
@@ -145,8 +145,8 @@ TEST_F(ProfileLoadCommands, SelectActiveProfileThenRestart) {
     EXPECT_EQ(restarted.TickerName, "EEM");
     EXPECT_EQ(restarted.ExecuteGoForAllOnOff, 1);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].text, "Select Auto Load Profile");
-    EXPECT_EQ(dialogs.calls()[0].filter, "Select Auto Load Profile|*.csv");
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Select Auto Load Profile");
+    EXPECT_EQ(dialogAt(dialogs, 0).filter, "Select Auto Load Profile|*.csv");
 }
 
 TEST_F(ProfileLoadCommands, APathWithACommaComesBackWhole) {

@@ -25,7 +25,7 @@ TEST_F(ProfileWriter, SaveThroughTheDialog) {
     SaveSettingQuintaroCalculation(mf);
 
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    const auto& call = dialogs.calls()[0];
+    const auto& call = dialogAt(dialogs, 0);
     EXPECT_EQ(call.kind, "save");
     EXPECT_EQ(call.text, "Save Setting Profile");
     EXPECT_EQ(call.filter, "");

@@ -102,8 +102,8 @@ TEST_F(InputDataManagement, ChoosingAFolderFillsTheFileList) {
     QTest::mouseClick(w.cmdSetHistoricDataFolder, Qt::LeftButton);
 
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].kind, "folder");
-    EXPECT_EQ(dialogs.calls()[0].text, "Select Folder For The Historic Datas");
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "folder");
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Select Folder For The Historic Datas");
     EXPECT_EQ(mf.HistoricDataFolderVSQT, folder + "/");
     EXPECT_EQ(w.text("txtHistoricDataFolderVSQT"), folder + "/");
     EXPECT_EQ(beeps(), 1u);

@@ -147,8 +147,8 @@ TEST_F(Settings4, PickingTheResultFileStartsItWithItsHeader) {
     pickRemeetingFile();
     // A dialog that takes a file of a new name; the window itself asks before emptying one.
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls().front().kind, "create");
-    EXPECT_FALSE(dialogs.calls().front().askBeforeReplacing);
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "create");
+    EXPECT_FALSE(dialogAt(dialogs, 0).askBeforeReplacing);
     EXPECT_EQ(readAll(fresh), kRemeetingHeader);
     EXPECT_EQ(mf.RemeetingPriceRatioIndexResultFileName, fresh);
     EXPECT_EQ(window().text(kRemeetingBox), fresh);
@@ -215,8 +215,8 @@ TEST_F(Settings4, CancellingThePickerChangesNothing) {
     EXPECT_EQ(shown.last(), "No file selected.");
     EXPECT_GT(beeps(), before);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls().front().text, "Select file to save results");
-    EXPECT_EQ(QDir::cleanPath(dialogs.calls().front().initialDir), QDir::cleanPath(file("")));
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Select file to save results");
+    EXPECT_EQ(QDir::cleanPath(dialogAt(dialogs, 0).initialDir), QDir::cleanPath(file("")));
 }
 
 TEST_F(Settings4, TheFilterProfileIsPickedAndOnlyStored) {
@@ -227,8 +227,8 @@ TEST_F(Settings4, TheFilterProfileIsPickedAndOnlyStored) {
     EXPECT_EQ(w.text("txtBeforSignalEvaluatorFilterProfile"), profile);
     EXPECT_EQ(mf.BeforSignalEvaluatorFilterProfile, profile);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls().front().text, "Load filter data");
-    EXPECT_EQ(dialogs.calls().front().filter, "Filter|*.csv");
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Load filter data");
+    EXPECT_EQ(dialogAt(dialogs, 0).filter, "Filter|*.csv");
     EXPECT_FALSE(QFileInfo::exists(profile)) << "the window neither opens nor creates the file";
 
     dialogs.cancel();

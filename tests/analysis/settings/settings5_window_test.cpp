@@ -213,8 +213,8 @@ TEST_F(Settings5, ThePickersStartTheResultFilesWithTheirHeaders) {
         click(c.button);
         // A dialog that takes a file of a new name; the window itself asks before emptying one.
         ASSERT_FALSE(dialogs.calls().empty());
-        EXPECT_EQ(dialogs.calls().back().kind, "create");
-        EXPECT_FALSE(dialogs.calls().back().askBeforeReplacing);
+        EXPECT_EQ(lastDialog(dialogs).kind, "create");
+        EXPECT_FALSE(lastDialog(dialogs).askBeforeReplacing);
         EXPECT_EQ(readAll(path), c.header);
         EXPECT_EQ(mf.*c.variable, path);
         EXPECT_EQ(w.text(c.box), path);
@@ -245,7 +245,7 @@ TEST_F(Settings5, ExistingResultsAreEmptiedOnlyOnConsentAndACancelChangesNothing
         EXPECT_EQ(shown.last(), "No File Selected Or Saved; Error");
         EXPECT_GT(beeps(), before);
     }
-    EXPECT_EQ(dialogs.calls().front().text, "Select file to save results");
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Select file to save results");
 
     dialogs.answer(kept).answer(MsgAnswer::Yes);
     click("cmdChandleStickRatioSelectOutputFile");

@@ -190,8 +190,8 @@ TEST_F(ChartRangeAndScreens, ThePictureDialogStartsWithoutTheProfilesName) {
     dialogs.answer(file("chart"));
     mf.mSaveMainScreenAsPicture->trigger();
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].kind, "save");
-    EXPECT_EQ(dialogs.calls()[0].fileName, "") << "no name proposed";
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "save");
+    EXPECT_EQ(dialogAt(dialogs, 0).fileName, "") << "no name proposed";
     // A name without an extension becomes a bitmap file, not a "csv".
     EXPECT_TRUE(readAll(file("chart.bmp")).startsWith("BM"));
     EXPECT_FALSE(QFile::exists(file("chart.csv")));
@@ -203,7 +203,7 @@ TEST_F(ChartRangeAndScreens, ThePictureDialogStartsWithoutTheProfilesName) {
     dialogs.cancel();
     mf.mSaveMainScreenAsPicture->trigger();
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].fileName, "");
+    EXPECT_EQ(dialogAt(dialogs, 0).fileName, "");
 }
 
 // The dialog asks about the name as typed; the file written with the added extension is asked about
@@ -217,9 +217,9 @@ TEST_F(ChartRangeAndScreens, APictureReplacesAnExistingFileOnlyAfterTheQuestion)
         shown.clear();
         mf.mSaveMainScreenAsPicture->trigger();
         ASSERT_EQ(dialogs.calls().size(), 2u);
-        EXPECT_EQ(dialogs.calls()[1].kind, "message");
-        EXPECT_EQ(dialogs.calls()[1].buttons, MsgButtons::YesNo);
-        EXPECT_TRUE(dialogs.calls()[1].text.startsWith(file("chart.bmp") + " already exists."));
+        EXPECT_EQ(dialogAt(dialogs, 1).kind, "message");
+        EXPECT_EQ(dialogAt(dialogs, 1).buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(dialogAt(dialogs, 1).text.startsWith(file("chart.bmp") + " already exists."));
         if (answer == MsgAnswer::No) {
             EXPECT_EQ(readAll(file("chart.bmp")), "old picture");
             EXPECT_EQ(shown, QStringList({"Save Main Screen ...", "Settings Not Saved"}));

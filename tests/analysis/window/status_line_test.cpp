@@ -66,10 +66,10 @@ TEST_F(StatusLine, CommonDialogOpenAndSave) {
                                    "Csv|*.csv", c.mode, name);
         EXPECT_EQ(name, c.expected) << c.answer;
         ASSERT_EQ(dialogs.calls().size(), 1u);
-        EXPECT_EQ(dialogs.calls()[0].kind, c.kind);
-        EXPECT_EQ(dialogs.calls()[0].text, "Title");
-        EXPECT_EQ(dialogs.calls()[0].initialDir, "/start");
-        EXPECT_EQ(dialogs.calls()[0].filter, "Csv|*.csv");
+        EXPECT_EQ(dialogAt(dialogs, 0).kind, c.kind);
+        EXPECT_EQ(dialogAt(dialogs, 0).text, "Title");
+        EXPECT_EQ(dialogAt(dialogs, 0).initialDir, "/start");
+        EXPECT_EQ(dialogAt(dialogs, 0).filter, "Csv|*.csv");
     }
     EXPECT_EQ(platform::beepCount(), 0u);
 }

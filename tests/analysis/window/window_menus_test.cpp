@@ -193,8 +193,8 @@ TEST_F(WindowMenus, DocumentationOpensTheBrowserAtTheModulesFolder) {
     dialogs.answer(QString(file("Quintaro/readme.txt")));
     mf.mDocumentation->trigger();
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].kind, "open");
-    EXPECT_EQ(dialogs.calls()[0].initialDir, platform::programFolder() + "/Quintaro/");
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "open");
+    EXPECT_EQ(dialogAt(dialogs, 0).initialDir, platform::programFolder() + "/Quintaro/");
 }
 
 TEST_F(WindowMenus, DefaultSettingsResetsTheVariablesOnly) {

@@ -114,7 +114,7 @@ TEST_F(CleanerTest, AsksThenDeletesTickedFilesHonouringExclusionsWithoutRecursio
     EXPECT_TRUE(QFile::exists(at("A/a2.csv")));   // excluded
     EXPECT_TRUE(QFile::exists(at("A/S/s1.csv"))); // no sub-folders without the user's tick
     ASSERT_EQ(messageCalls(dialogs), 1);
-    EXPECT_EQ(dialogs.calls().back().text,
+    EXPECT_EQ(lastDialog(dialogs).text,
               "pelmoraCleaner will delete 2 file(s) in 2 folder(s). Delete them now?");
     EXPECT_EQ(cleaner.itemsDeleted, 2);
     EXPECT_EQ(cleaner.spaceGained, 7);
@@ -902,7 +902,7 @@ TEST_F(CleanerTest, ADeepTreeIsCleanedWholeUnderALowOpenFileLimit) {
     EXPECT_EQ(cleaner.itemsDeleted, kDepth);
     EXPECT_TRUE(cleaner.problems.isEmpty()) << cleaner.problems.first().toStdString();
     EXPECT_FALSE(QFile::exists(below + "/f.csv"));
-    EXPECT_EQ(dialogs.calls().back().text,
+    EXPECT_EQ(lastDialog(dialogs).text,
               "pelmoraCleaner will delete 400 file(s) in 400 folder(s). Delete them now?");
     EXPECT_EQ(messages.last(), "pelmoraCleaner - Process Completed");
 }
@@ -1284,7 +1284,7 @@ TEST_F(CleanerWindow, ADeepTreeIsCleanedWholeFromTheButton) {
 
     dialogs.answer(MsgAnswer::Yes);
     QTest::mouseClick(w.cmdExecuteFolderToCleanList, Qt::LeftButton);
-    EXPECT_EQ(dialogs.calls().back().text,
+    EXPECT_EQ(lastDialog(dialogs).text,
               "pelmoraCleaner will delete 600 file(s) in 600 folder(s). Delete them now?");
     EXPECT_EQ(w.lblItemsDeletedCounter->text(), "Items Deleted :  600");
     EXPECT_EQ(w.lstFilesWithProblems->count(), 0) << w.lstFilesWithProblems->item(0)->text().toStdString();

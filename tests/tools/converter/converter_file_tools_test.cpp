@@ -40,8 +40,8 @@ TEST_F(ConverterFileToolsTest, EmptyingAFolderAsksWithTheCountAndRemembersTheFol
     dialogs.answer(MsgAnswer::No);
     EXPECT_FALSE(engine.DeleteAllFilesInFolder(1, target, "Deleting"));
     EXPECT_EQ(filesIn(target).size(), 3);
-    EXPECT_TRUE(dialogs.calls().back().text.startsWith("3 Files Will Be Deleted In " + target));
-    EXPECT_EQ(dialogs.calls().back().buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(lastDialog(dialogs).text.startsWith("3 Files Will Be Deleted In " + target));
+    EXPECT_EQ(lastDialog(dialogs).buttons, MsgButtons::YesNo);
 
     dialogs.answer(MsgAnswer::Yes);
     EXPECT_TRUE(engine.DeleteAllFilesInFolder(1, target, "Deleting"));
@@ -300,7 +300,7 @@ TEST_F(ConverterFileToolsTest, EmptyingAFolderKeepsAFileWhoseNameIsNoValidUtf8) 
     dialogs.answer(MsgAnswer::Yes);
     EXPECT_TRUE(engine.DeleteAllFilesInFolder(1, target, "Deleting"));
     EXPECT_EQ(trashed.size(), 2);
-    EXPECT_TRUE(dialogs.calls().back().text.startsWith("2 Files Will Be Deleted In "));
+    EXPECT_TRUE(lastDialog(dialogs).text.startsWith("2 Files Will Be Deleted In "));
     struct stat st {};
     EXPECT_EQ(::stat(raw.constData(), &st), 0);
     EXPECT_TRUE(cc.logText().contains("File Kept, Its Name Is Not Valid UTF-8 : " + target + "x" +
@@ -491,7 +491,7 @@ TEST_F(ConverterFileToolsTest, ALineCountNeverWaitsOnAFifoNorReadsALargeFileWhol
     dialogs.answer(MsgAnswer::Yes);
     engine.DeleteFilesByPeriodCount();
     EXPECT_EQ(filesIn(f), QStringList{"BIG.csv"});
-    EXPECT_TRUE(dialogs.calls().back().text.startsWith("1 Of 2 Files Will Be Deleted In "));
+    EXPECT_TRUE(lastDialog(dialogs).text.startsWith("1 Of 2 Files Will Be Deleted In "));
 }
 
 TEST_F(ConverterFileToolsTest, DeleteByLineCountDeletesOutsideTheLimitsAfterAsking) {
@@ -503,7 +503,7 @@ TEST_F(ConverterFileToolsTest, DeleteByLineCountDeletesOutsideTheLimitsAfterAski
     dialogs.answer(MsgAnswer::Yes);
     engine.DeleteFilesByPeriodCount();
     EXPECT_EQ(filesIn(f), (QStringList{"L1100.csv", "L2000.csv"}));
-    EXPECT_TRUE(dialogs.calls().back().text.startsWith("2 Of 4 Files Will Be Deleted In "));
+    EXPECT_TRUE(lastDialog(dialogs).text.startsWith("2 Of 4 Files Will Be Deleted In "));
     EXPECT_EQ(engine.lblFilesDeleted, QString("Files Deleted :  2"));
     EXPECT_EQ(engine.lblFilesPassed, QString("Files Passed :  2"));
     EXPECT_EQ(services.userMessage(),

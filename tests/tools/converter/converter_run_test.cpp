@@ -240,7 +240,7 @@ TEST_F(ConverterRunTest, TheOutputFolderIsEmptiedFirstWhenAskedAndConfirmed) {
     convert();
     EXPECT_EQ(filesIn(out), QStringList{"AAA.csv"});
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_TRUE(dialogs.calls()[0].text.startsWith("1 Files Will Be Deleted In " + out));
+    EXPECT_TRUE(dialogAt(dialogs, 0).text.startsWith("1 Files Will Be Deleted In " + out));
 }
 
 TEST_F(ConverterRunTest, AMissingInputFolderConvertsNothing) {

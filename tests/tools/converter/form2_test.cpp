@@ -218,7 +218,7 @@ TEST_F(Form2Test, AFileThatCannotBeDeletedIsNamedAndTheOthersStillGo) {
     engine.flbInputConverter.setPath(in);
     dialogs.answer(MsgAnswer::Yes);
     QTest::mouseClick(window.cmdConvert, Qt::LeftButton);
-    EXPECT_TRUE(dialogs.calls().back().text.startsWith("3 Files Will Be Deleted In " + out));
+    EXPECT_TRUE(lastDialog(dialogs).text.startsWith("3 Files Will Be Deleted In " + out));
     EXPECT_EQ(filesIn(out), (QStringList{"AAA.csv", "B.csv"}));
     EXPECT_EQ(readAll(out + "AAA.csv"), QByteArray("AAA,D,20050301,10,11,9,10.5,1000,0\r\n"));
     EXPECT_EQ(filesIn(desktop.path() + "/Trash/files"), (QStringList{"A.csv", "C.csv"}));
@@ -239,7 +239,7 @@ TEST_F(Form2Test, AFileThatCannotBeDeletedIsNamedAndTheOthersStillGo) {
     QTest::mouseClick(
         window.control<QPushButton>("cmdDeleteFilesInFolderWhichDoNotMeetLessOrMorePeriodenCriteria"),
         Qt::LeftButton);
-    EXPECT_TRUE(dialogs.calls().back().text.startsWith("3 Of 3 Files Will Be Deleted In "));
+    EXPECT_TRUE(lastDialog(dialogs).text.startsWith("3 Of 3 Files Will Be Deleted In "));
     EXPECT_EQ(filesIn(data), QStringList{"B.csv"});
     EXPECT_EQ(engine.lblFilesDeleted, QString("Files Deleted :  2"));
     const QString dataFolder = engine.flbForDeleteFilesInFolderWithLessOrMoreDataPeriodes.folder();

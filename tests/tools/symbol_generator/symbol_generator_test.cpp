@@ -272,7 +272,7 @@ TEST_F(SymbolGeneratorWindow, TheOutputFileMayBeANewOne) {
     dialogs.answer(fresh);
     w.cmdSelectSymboleFileToWriteGeneratedSymbols->click();
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].kind, "create") << "a dialog that takes a name of no file yet";
-    EXPECT_TRUE(dialogs.calls()[0].askBeforeReplacing) << "the run empties the file it writes";
+    EXPECT_EQ(dialogAt(dialogs, 0).kind, "create") << "a dialog that takes a name of no file yet";
+    EXPECT_TRUE(dialogAt(dialogs, 0).askBeforeReplacing) << "the run empties the file it writes";
     EXPECT_EQ(w.txtFileToWriteGeneratedSymbols->text(), fresh);
 }

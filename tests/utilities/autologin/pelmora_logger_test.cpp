@@ -297,31 +297,31 @@ TEST_F(PelmoraLoggerTest, SaveAndLoadThroughTheDialogs) {
     dialogs.cancel();
     logger.cmdSaveLoginProfile_Click();
     EXPECT_EQ(logger.message, "Nothing Selected or Other Error");
-    EXPECT_EQ(dialogs.calls().back().initialDir, platform::programFolder() + "/");
+    EXPECT_EQ(lastDialog(dialogs).initialDir, platform::programFolder() + "/");
 
     QDir().mkpath(file("saved"));
     dialogs.answer(file("saved/p.lgp"));
     logger.cmdSaveLoginProfile_Click();
     EXPECT_EQ(logger.lastSavedPath, file("saved/p.lgp"));
-    EXPECT_EQ(dialogs.calls().back().kind, "save");
-    EXPECT_EQ(dialogs.calls().back().text, "Select and Load Login Profile File");
+    EXPECT_EQ(lastDialog(dialogs).kind, "save");
+    EXPECT_EQ(lastDialog(dialogs).text, "Select and Load Login Profile File");
     dialogs.answer(file("saved/q.lgp"));
     logger.cmdSaveLoginProfile_Click();
-    EXPECT_EQ(dialogs.calls().back().initialDir, file("saved/"));
+    EXPECT_EQ(lastDialog(dialogs).initialDir, file("saved/"));
 
     logger.clearList(logger.profile);
     dialogs.answer(file("saved/q.lgp"));
     logger.SelectLoginProfileFile("Set", PelmoraLogger::SelectMode::Load);
-    EXPECT_EQ(dialogs.calls().back().kind, "open");
-    EXPECT_EQ(dialogs.calls().back().text, "Select Login Profile and Click Open");
-    EXPECT_EQ(dialogs.calls().back().initialDir, platform::programFolder() + "/PelmoraLoggerProfiles/");
+    EXPECT_EQ(lastDialog(dialogs).kind, "open");
+    EXPECT_EQ(lastDialog(dialogs).text, "Select Login Profile and Click Open");
+    EXPECT_EQ(lastDialog(dialogs).initialDir, platform::programFolder() + "/PelmoraLoggerProfiles/");
     EXPECT_EQ(logger.profile.entries, (QStringList{"LOGINNAME=", "{TAB}", "USERSTRING=a,b"}));
     EXPECT_FALSE(QDir(file("PelmoraLoggerProfiles")).exists());
 
     // "Add" puts existing files only on the loaded profile list.
     dialogs.answer(file("saved/q.lgp")).answer(file("saved/none.lgp"));
     logger.SelectLoginProfileFile(file("saved/x"), PelmoraLogger::SelectMode::Add);
-    EXPECT_EQ(dialogs.calls().back().initialDir, file("saved/"));
+    EXPECT_EQ(lastDialog(dialogs).initialDir, file("saved/"));
     logger.SelectLoginProfileFile("", PelmoraLogger::SelectMode::Add);
     EXPECT_EQ(logger.loaded.entries, QStringList{file("saved/q.lgp")});
 }
@@ -446,7 +446,7 @@ TEST_F(PelmoraLoggerTest, SettingProfileAndActiveProfile) {
     dialogs.answer(file("logger.csv"));
     logger.cmdSaveSettingsVLG_Click();
     EXPECT_EQ(logger.message, "Settings SAVED To File for pelmoraLogger");
-    EXPECT_EQ(dialogs.calls().back().filter, "Select Setting Save File|*.csv");
+    EXPECT_EQ(lastDialog(dialogs).filter, "Select Setting Save File|*.csv");
     EXPECT_EQ(platform::splitLines(readAll(file("logger.csv"))), (QStringList{"TitleWaitTimeOutVLG", " 45"}));
 
     logger.LoadDefaultSettingsVLG();

@@ -46,7 +46,7 @@ TEST_F(CommanderWindow, OpensTheLauncherAndEveryModuleFromItsButton) {
 
     dialogs.answer(MsgAnswer::Ok);
     w.button("cmdPelmoraMetaStockConverter")->click();
-    EXPECT_EQ(dialogs.calls().back().kind, "message");
+    EXPECT_EQ(lastDialog(dialogs).kind, "message");
     EXPECT_EQ(opened.last(), "cmdPelmoraMetaStockConverter");
 }
 

@@ -71,7 +71,7 @@ TEST_F(CalculatorWindow, ButtonsDriveTheReadoutAndWarnOfDivisionByZero) {
         b->click();
     EXPECT_EQ(w.Readout->text(), "7.");
     ASSERT_FALSE(dialogs.calls().empty());
-    EXPECT_EQ(dialogs.calls().back().text, "Can't divide by zero");
+    EXPECT_EQ(lastDialog(dialogs).text, "Can't divide by zero");
     w.Cancel->click();
     for (QPushButton* b : {w.Number[4], w.Operator[2], w.Number[2], w.Operator[4]})
         b->click();

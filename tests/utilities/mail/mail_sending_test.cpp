@@ -230,8 +230,8 @@ TEST_F(MailSendingTest, MassRunCountsSentAndFailedMessages) {
     settle();
 
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].text, "Send this message to 3 recipients?");
-    EXPECT_EQ(dialogs.calls()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogAt(dialogs, 0).text, "Send this message to 3 recipients?");
+    EXPECT_EQ(dialogAt(dialogs, 0).buttons, MsgButtons::YesNo);
     ASSERT_EQ(server.sessions().size(), 3);
     EXPECT_EQ(server.sessions()[0]->received, expectedDialogue("one@example.com", "Line one\r\nLine two"));
     EXPECT_EQ(server.sessions()[2]->received, expectedDialogue("three@example.com", "Line one\r\nLine two"));

@@ -172,9 +172,9 @@ TEST_F(SupportMessageTest, AServerWithoutTlsIsAskedAboutBeforeTheLogin) {
     SupportSendResult r = support.Send("a@example.org", "m", s);
     EXPECT_EQ(r.status, Status::NotEncrypted);
     ASSERT_EQ(dialogs.calls().size(), 1u);
-    EXPECT_EQ(dialogs.calls()[0].text, SupportMessage::unencryptedLoginQuestion(plain.server()));
-    EXPECT_TRUE(dialogs.calls()[0].text.contains(plain.server()));
-    EXPECT_EQ(dialogs.calls()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogAt(dialogs, 0).text, SupportMessage::unencryptedLoginQuestion(plain.server()));
+    EXPECT_TRUE(dialogAt(dialogs, 0).text.contains(plain.server()));
+    EXPECT_EQ(dialogAt(dialogs, 0).buttons, MsgButtons::YesNo);
     EXPECT_EQ(plain.count("USER"), 0);
     EXPECT_EQ(plain.count("PASS"), 0);
     EXPECT_TRUE(SupportMessage::notSentText(r).contains("offers no encryption"));
@@ -189,7 +189,7 @@ TEST_F(SupportMessageTest, AServerWithoutTlsIsAskedAboutBeforeTheLogin) {
     r = support.Send("a@example.org", "first", settings());
     ASSERT_EQ(r.status, Status::Sent) << r.error.toStdString();
     EXPECT_EQ(dialogs.calls().size(), 2u);
-    EXPECT_EQ(dialogs.calls()[1].text, SupportMessage::unencryptedLoginQuestion(server.server()));
+    EXPECT_EQ(dialogAt(dialogs, 1).text, SupportMessage::unencryptedLoginQuestion(server.server()));
     EXPECT_TRUE(loadSupportServerTrust().allowsUnencrypted(supportServerKey(server.server())));
     r = support.Send("a@example.org", "second", settings());
     ASSERT_EQ(r.status, Status::Sent) << r.error.toStdString();

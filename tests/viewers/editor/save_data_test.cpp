@@ -32,9 +32,9 @@ TEST_F(SaveData, TheGridIsSavedAsCommaLinesWithTheHeaderLineFirst) {
     EXPECT_EQ(lastQuestion(), nullptr) << "a new file needs no question";
     // The dialog starts at the file selected in the list.
     ASSERT_FALSE(dlg.calls().empty());
-    EXPECT_EQ(dlg.calls().front().kind, "save");
-    EXPECT_EQ(dlg.calls().front().text, "Select and Save File");
-    EXPECT_EQ(dlg.calls().front().initialDir, dataFolder + "/");
+    EXPECT_EQ(dialogAt(dlg, 0).kind, "save");
+    EXPECT_EQ(dialogAt(dlg, 0).text, "Select and Save File");
+    EXPECT_EQ(dialogAt(dlg, 0).initialDir, dataFolder + "/");
 }
 
 TEST_F(SaveData, TheDialogProposesTheLoadedFile) {
@@ -47,9 +47,9 @@ TEST_F(SaveData, TheDialogProposesTheLoadedFile) {
     dlg.cancel();
     editor.saveGridDataToFile();
     ASSERT_FALSE(dlg.calls().empty());
-    EXPECT_EQ(dlg.calls().back().kind, "save");
-    EXPECT_EQ(dlg.calls().back().fileName, "AAA.csv");
-    EXPECT_EQ(dlg.calls().back().initialDir, dataFolder + "/");
+    EXPECT_EQ(lastDialog(dlg).kind, "save");
+    EXPECT_EQ(lastDialog(dlg).fileName, "AAA.csv");
+    EXPECT_EQ(lastDialog(dlg).initialDir, dataFolder + "/");
     common.FileName = before;
 }
 

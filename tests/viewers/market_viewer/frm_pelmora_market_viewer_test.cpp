@@ -208,8 +208,8 @@ TEST_F(MarketViewerWindowTest, ExportAndImportWithoutAChosenFileAskForOneFirst) 
     script.cancel();
     w.cmdExport->click();
     ASSERT_EQ(script.calls().size(), 1u);
-    EXPECT_EQ(script.calls()[0].kind, "create");
-    EXPECT_TRUE(script.calls()[0].askBeforeReplacing);
+    EXPECT_EQ(dialogAt(script, 0).kind, "create");
+    EXPECT_TRUE(dialogAt(script, 0).askBeforeReplacing);
     EXPECT_EQ(w.lblUserMessageVMV->text(), "No Export File Name Selected");
     EXPECT_TRUE(start.entries().isEmpty()) << start.entries().join(", ").toStdString();
     EXPECT_FALSE(QFile::exists(file("Specify")));
@@ -227,8 +227,8 @@ TEST_F(MarketViewerWindowTest, ExportAndImportWithoutAChosenFileAskForOneFirst) 
     script.answer(target);
     w.cmdImport->click();
     ASSERT_EQ(script.calls().size(), 1u);
-    EXPECT_EQ(script.calls()[0].kind, "create");
-    EXPECT_FALSE(script.calls()[0].askBeforeReplacing);
+    EXPECT_EQ(dialogAt(script, 0).kind, "create");
+    EXPECT_FALSE(dialogAt(script, 0).askBeforeReplacing);
     EXPECT_EQ(w.lblUserMessageVMV->text(), "Import Data, Process Completed");
     EXPECT_EQ(w.viewer.grid.rows(), 3);
     EXPECT_TRUE(start.entries().isEmpty());
@@ -260,12 +260,12 @@ TEST_F(MarketViewerWindowTest, TheSetButtonsTakeANameOfNoFileYet) {
     w.cmdSetExportPathFileName->click();
     w.cmdSetImportPathFileName->click();
     ASSERT_EQ(script.calls().size(), 2u);
-    EXPECT_EQ(script.calls()[0].kind, "create");
-    EXPECT_EQ(script.calls()[0].text, "Select Export File Name");
-    EXPECT_TRUE(script.calls()[0].askBeforeReplacing);
-    EXPECT_EQ(script.calls()[1].kind, "create");
-    EXPECT_EQ(script.calls()[1].text, "Select Import File Name");
-    EXPECT_FALSE(script.calls()[1].askBeforeReplacing);
+    EXPECT_EQ(dialogAt(script, 0).kind, "create");
+    EXPECT_EQ(dialogAt(script, 0).text, "Select Export File Name");
+    EXPECT_TRUE(dialogAt(script, 0).askBeforeReplacing);
+    EXPECT_EQ(dialogAt(script, 1).kind, "create");
+    EXPECT_EQ(dialogAt(script, 1).text, "Select Import File Name");
+    EXPECT_FALSE(dialogAt(script, 1).askBeforeReplacing);
     EXPECT_EQ(w.txtExportFileName->text(), fresh);
     EXPECT_EQ(w.txtImportFileName->text(), fresh);
 }

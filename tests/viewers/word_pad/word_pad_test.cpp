@@ -60,10 +60,10 @@ TEST_F(WordPadTest, LoadReplacesTheDocumentWithTheChosenFile) {
     dlg.answer(file("note.doc"));
     pad.load();
     ASSERT_EQ(dlg.calls().size(), 1u);
-    EXPECT_EQ(dlg.calls()[0].kind, "open");
-    EXPECT_EQ(dlg.calls()[0].text, "Load data to file");
-    EXPECT_EQ(dlg.calls()[0].filter, "Rich Text File|*.*");
-    EXPECT_EQ(dlg.calls()[0].initialDir, folder.path() + "/")
+    EXPECT_EQ(dialogAt(dlg, 0).kind, "open");
+    EXPECT_EQ(dialogAt(dlg, 0).text, "Load data to file");
+    EXPECT_EQ(dialogAt(dlg, 0).filter, "Rich Text File|*.*");
+    EXPECT_EQ(dialogAt(dlg, 0).initialDir, folder.path() + "/")
         << "an empty starting path is the program folder";
     EXPECT_EQ(document.toPlainText(), "bold and plain");
     QTextCursor at(&document);
@@ -79,9 +79,9 @@ TEST_F(WordPadTest, SaveWritesRichTextWhateverTheNameAndAsksBeforeReplacing) {
     document.setPlainText(QStringLiteral("my note"));
     dlg.answer(file("new.doc"));
     pad.save();
-    EXPECT_EQ(dlg.calls()[0].kind, "save");
-    EXPECT_EQ(dlg.calls()[0].text, "Save data to file");
-    EXPECT_EQ(dlg.calls()[0].filter, "Rich Text File|*.doc");
+    EXPECT_EQ(dialogAt(dlg, 0).kind, "save");
+    EXPECT_EQ(dialogAt(dlg, 0).text, "Save data to file");
+    EXPECT_EQ(dialogAt(dlg, 0).filter, "Rich Text File|*.doc");
     EXPECT_TRUE(RichTextFile::isRtf(readAll(file("new.doc"))));
 
     writeAll(file("old.doc"), "precious");
@@ -89,8 +89,8 @@ TEST_F(WordPadTest, SaveWritesRichTextWhateverTheNameAndAsksBeforeReplacing) {
     dlg.answer(file("old.doc")).answer(MsgAnswer::No);
     pad.save();
     ASSERT_EQ(dlg.calls().size(), 2u);
-    EXPECT_EQ(dlg.calls()[1].kind, "message");
-    EXPECT_EQ(dlg.calls()[1].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogAt(dlg, 1).kind, "message");
+    EXPECT_EQ(dialogAt(dlg, 1).buttons, MsgButtons::YesNo);
     EXPECT_EQ(readAll(file("old.doc")), "precious");
 
     dlg.answer(file("old.doc")).answer(MsgAnswer::Yes);
@@ -128,7 +128,7 @@ TEST_F(WordPadTest, PrintsTheSelectionOrTheWholeDocument) {
     ASSERT_TRUE(QFile::exists(whole));
     const int wholePages = pageCount(readAll(whole));
     EXPECT_GT(wholePages, 1);
-    EXPECT_EQ(dlg.calls().back().kind, "printer");
+    EXPECT_EQ(lastDialog(dlg).kind, "printer");
 
     // A selection of one paragraph prints one page only, and the printer is told it is a selection.
     const QString part = file("part.pdf");
@@ -210,7 +210,7 @@ TEST_F(WordPadWindows, TheMetaStockWindowSaysItDoesNotConvertYet) {
     EXPECT_EQ(dlg.messages(), QStringList{"This module is not working yet. For more information contact us "
                                           "support@pelmora.example or info@pelmora.example"});
     ASSERT_EQ(dlg.calls().size(), 1u);
-    EXPECT_EQ(dlg.calls()[0].buttons, MsgButtons::OkOnly);
+    EXPECT_EQ(dialogAt(dlg, 0).buttons, MsgButtons::OkOnly);
     frmPelmoraMetaStock& w = Forms::get<frmPelmoraMetaStock>();
     EXPECT_EQ(w.windowTitle(), "pelmora MetaStock");
     EXPECT_TRUE(w.isVisible());
