@@ -126,6 +126,9 @@ frmZZSignalEvaluator::frmZZSignalEvaluator(QuintaroAnalysis& analysis)
 }
 
 frmZZSignalEvaluator::~frmZZSignalEvaluator() {
+    // Its action writes the status label, which goes with the children below: no event sent while
+    // they go may reach it.
+    waitingMessageBeforeEvents_.reset();
     if (!analysisLifetime_.expired()) analysis_->unloadEvaluator(data_.get());
     // The grid views and curves show data_, which ends with the members - before QWidget's own
     // end would delete the children: they go first.

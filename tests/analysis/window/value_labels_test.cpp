@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
@@ -154,6 +155,29 @@ TEST_F(ValueLabels, DuringARunTheNextEventFindsEveryLabelWithItsNewestText) {
         mf->showValueLabel(ValueLabel::IndicatorValue2, "a later text");
     }
     expectLabelShowsItsText(ValueLabel::IndicatorValue2, "after the run");
+}
+
+// The evaluator closed during a run leaves the toolkit the clean-up of its grids' scroll areas, which
+// the next event reaching a control of the analysis window's scrolling contents does: the labels the
+// run changed meanwhile are shown before that event, each with its newest text.
+TEST_F(ValueLabels, TheNextEventAfterTheEvaluatorClosedDuringARunFindsTheLabelsShown) {
+    frmZZSignalEvaluator& se = signalEvaluatorOf(*mf);
+    se.show();
+    const QPointer<frmZZSignalEvaluator> evaluator = &se;
+    {
+        const mainframe::RunScope running(*mf);
+        se.cmdCancelThisModule->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(evaluator) << "the evaluator stayed";
+        mf->showValueLabel(ValueLabel::IndicatorValue2, "Stronger Trend counts :  3");
+        mf->showValueLabel(ValueLabel::Screen3Label1, "Long Gain / Loss end value :  1.5%");
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(mf->lblIndicatorValue1, &event);
+        expectLabelShowsItsText(ValueLabel::IndicatorValue2, "at the next event");
+        expectLabelShowsItsText(ValueLabel::Screen3Label1, "at the next event");
+    }
+    expectLabelShowsItsText(ValueLabel::IndicatorValue2, "after the run");
+    expectLabelShowsItsText(ValueLabel::Screen3Label1, "after the run");
 }
 
 // The evaluator's daily read-outs are shown as the labels are: during a run with nobody listening
