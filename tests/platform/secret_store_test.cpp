@@ -76,35 +76,22 @@ TEST_F(SecretStoreTest, KeyFileIsTheUsersAlone) {
 
 // Whatever stands at the key file's name and is not the user's own key file is no key: nothing is
 // sealed or opened with it, and it is left as it is.
-TEST_F(SecretStoreTest, ALinkOrAnotherUsersFileAtTheKeysNameIsNoKey) {
-    const QString sealed = platform::encryptSecret(QStringLiteral("MySecret99"));
-    const QString key = platform::secretKeyFile();
-    const QByteArray known = readAll(key);
-    ASSERT_EQ(known.size(), 32);
-    const QString elsewhere = file("chosen.key");
-    writeAll(elsewhere, known);
-    const QByteArray keyName = QFile::encodeName(key);
-    const struct Plant {
-        const char* what;
-        bool asRootOnly; // giving a file to another user takes the administrator
-        std::function<bool()> plant;
-    } plants[] = {
-        {"a link to a key file", false, [&] { return QFile::link(elsewhere, key); }},
-        {"a dangling link", false, [&] { return QFile::link(file("nothing.key"), key); }},
-        {"another user's key file", true,
-         [&] {
-             writeAll(key, known);
-             return ::chown(keyName.constData(), 65534, 65534) == 0;
-         }},
-        {"a FIFO", false, [&] { return ::mkfifo(keyName.constData(), 0600) == 0; }},
-    };
-    for (const Plant& p : plants) {
-        SCOPED_TRACE(p.what);
+class SecretKeyPlantTest : public SecretStoreTest {
+protected:
+    void SetUp() override {
+        sealed = platform::encryptSecret(QStringLiteral("MySecret99"));
+        known = readAll(key);
+        ASSERT_EQ(known.size(), 32);
+        writeAll(elsewhere, known);
+    }
+
+    // Puts what `plant` makes at the key file's name in place of the key, and checks that it is no key.
+    void expectNoKey(const char* what, const std::function<bool()>& plant) {
+        SCOPED_TRACE(what);
         ASSERT_TRUE(QFile::remove(key));
-        if (p.asRootOnly && ::geteuid() != 0) continue;
-        if (!p.plant()) {
+        if (!plant()) {
             ADD_FAILURE() << "could not plant it (" << strerror(errno) << ")";
-            continue;
+            return;
         }
         EXPECT_EQ(platform::encryptSecret(QStringLiteral("x")), QString());
         EXPECT_EQ(platform::decryptSecret(sealed), std::nullopt);
@@ -112,12 +99,33 @@ TEST_F(SecretStoreTest, ALinkOrAnotherUsersFileAtTheKeysNameIsNoKey) {
         EXPECT_FALSE(QFile::exists(file("nothing.key")));
     }
 
+    const QString key = platform::secretKeyFile();
+    const QByteArray keyName = QFile::encodeName(key);
+    const QString elsewhere = file("chosen.key");
+    QString sealed;
+    QByteArray known;
+};
+
+TEST_F(SecretKeyPlantTest, ALinkOrAFifoAtTheKeysNameIsNoKey) {
+    expectNoKey("a link to a key file", [&] { return QFile::link(elsewhere, key); });
+    expectNoKey("a dangling link", [&] { return QFile::link(file("nothing.key"), key); });
+    expectNoKey("a FIFO", [&] { return ::mkfifo(keyName.constData(), 0600) == 0; });
+
     // The user's own key that others could read is made the user's alone, and still opens.
     ASSERT_TRUE(QFile::remove(key));
     writeAll(key, known);
     ASSERT_EQ(::chmod(keyName.constData(), 0644), 0);
     EXPECT_EQ(platform::decryptSecret(sealed), std::optional<QString>(QStringLiteral("MySecret99")));
     EXPECT_EQ(modeOf(key), 0600u);
+}
+
+TEST_F(SecretKeyPlantTest, AnotherUsersFileAtTheKeysNameIsNoKey) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not run as root: only the administrator gives a file to another user";
+    expectNoKey("another user's key file", [&] {
+        writeAll(key, known);
+        return ::chown(keyName.constData(), 65534, 65534) == 0;
+    });
 }
 
 TEST_F(SecretStoreTest, PrivateFilesAreWrittenWholeWithMode0600) {

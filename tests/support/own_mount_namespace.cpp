@@ -23,7 +23,7 @@ __attribute__((weak)) bool testProgramMounts() {
 
 bool enterOwnMountNamespace() {
     if (::unshare(CLONE_NEWNS) != 0) {
-        refused("a mount namespace of its own (unshare)");
+        refused("unshare");
         return false;
     }
     // A copied mount stays a peer of the one it was copied from until it is made private: a mount
@@ -41,8 +41,8 @@ bool inOwnMountNamespace() {
 }
 
 std::string noOwnMountNamespace() {
-    return "this program has no mount namespace of its own to keep its mounts from other programs: " +
-           missing;
+    return "no mount namespace of its own: " + missing +
+           "; without one its mounts would show in the other programs";
 }
 
 } // namespace testsupport

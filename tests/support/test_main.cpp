@@ -4,7 +4,11 @@
 #include "platform/whole_on_screen.h"
 #include <QApplication>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +59,45 @@ private:
     }
 };
 
+// Writes each skipped test, with why it was skipped, as one line to the file that
+// PELMORA_SKIPPED_TESTS names: "<program>\t<Suite.Test>\t<why>". The test command sums them up at
+// its end by the reason's head (its text up to the first ": "), so that whoever runs it as a user
+// without the right to mount or to make a file immutable learns which tests did not run. The
+// programs run side by side and share the file: each line is one write to the file opened for
+// appending.
+class SkippedTestLog : public ::testing::EmptyTestEventListener {
+public:
+    SkippedTestLog(const char* path, std::string program) : path_(path), program_(std::move(program)) {}
+
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        const ::testing::TestResult& result = *test.result();
+        if (!result.Skipped()) return;
+        std::string why;
+        for (int i = 0; i < result.total_part_count(); ++i) {
+            if (!result.GetTestPartResult(i).skipped()) continue;
+            why = result.GetTestPartResult(i).message();
+            break;
+        }
+        // A trace that the test had in scope follows the reason itself.
+        why = why.substr(0, why.find("\nGoogle Test trace:"));
+        for (char& c : why)
+            if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+        if (why.empty()) why = "no reason given";
+        const std::string line =
+            program_ + '\t' + test.test_suite_name() + '.' + test.name() + '\t' + why + '\n';
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return;
+        if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+            // The summary then misses this test; the run's own output still names it.
+        }
+        ::close(fd);
+    }
+
+private:
+    std::string path_;
+    std::string program_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +107,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pelmora");
     ::testing::InitGoogleTest(&argc, argv);
+    if (const char* skippedLog = std::getenv("PELMORA_SKIPPED_TESTS"); skippedLog && *skippedLog) {
+        const std::string program = argc > 0 ? argv[0] : "";
+        ::testing::UnitTest::GetInstance()->listeners().Append(
+            new SkippedTestLog(skippedLog, program.substr(program.rfind('/') + 1)));
+    }
     // Test programs run side by side: each has a program folder of its own, so that no test meets
     // files another program is writing.
     QTemporaryDir programFolder;

@@ -256,5 +256,7 @@ TEST_F(LoginProfileFileTest, ALinkAtTheProfileIsReplacedNeverWrittenThrough) {
         EXPECT_EQ(readAll(named), QByteArray("notes\r\n"));
         EXPECT_FALSE(QFile::exists(outside.path() + "/gone.lgp"));
     }
-    if (!deviceMade) GTEST_SKIP() << "the device node case needs the right to make a device node";
+    if (!deviceMade)
+        GTEST_SKIP()
+            << "no right to make a device node: the case of a link to one did not run, the others did";
 }
