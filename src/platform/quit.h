@@ -12,9 +12,9 @@ void quitProgram();
 
 // The program ends with its last window: every window that leaves the screen by a close (its close
 // box, close()), an unload (Cancel, "Exit this module", "Bye Bye", Close All) or a Cancel that hides
-// it (hideAsClose) asks
-// quitWhenNoWindowShows(), in place of Qt's own quit when the last window is closed, which misses a
-// window hidden before its close and one that is only unloaded. Set once by main().
+// it (hideAsClose) asks quitWhenNoWindowShows(), in place of Qt's own quit when the last window is
+// closed, which misses a window hidden before its close and one that is only unloaded. Set once by
+// run() in src/app/program.cpp, the main sequence that both programs start through.
 void endWithTheLastWindow();
 // Once the work that took a window off the screen has returned to the event loop (and no pump, wait
 // or modal box lets events through), ends the program through quitProgram() when no window shows;
