@@ -68,11 +68,15 @@ endfunction()
 # One test program per folder of tests/: every *_test.cpp of the folder, run by ctest.
 # APART names files that keep their own compilation in a batched build: files whose file-local
 # helpers share a name with another file's of the same folder.
-# SHARDS splits a long program into that many ctest runs of its own.
+# SHARDS splits a long program into that many ctest runs of its own; COST orders its shards among
+# the others where ctest has measured nothing yet (the costliest start first), by default its shard
+# count.
+# PROCESSORS: each of its runs takes that many of ctest's parallel slots, and its tests that start
+# child processes side by side start no more than that many at once (PELMORA_TEST_PROCESSORS).
 # MOUNTS: its tests mount; it runs in a mount namespace of its own, so that no other program sees
 # what they mount (tests/support/own_mount_namespace.h).
 function(pelmora_test_program target)
-    cmake_parse_arguments(ARG "MOUNTS" "SHARDS" "DEPS;APART" ${ARGN})
+    cmake_parse_arguments(ARG "MOUNTS" "SHARDS;COST;PROCESSORS" "DEPS;APART" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE pelmora_test_support ${ARG_DEPS})
@@ -101,20 +105,31 @@ function(pelmora_test_program target)
     endif()
     pelmora_precompiled_headers(${target})
     pelmora_unity_build(${target} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_APART}")
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    set(processors 1)
+    if(ARG_PROCESSORS)
+        set(processors ${ARG_PROCESSORS})
+        list(APPEND environment "PELMORA_TEST_PROCESSORS=${ARG_PROCESSORS}")
+    endif()
     if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
         add_test(NAME ${target} COMMAND ${target})
-        set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 PROCESSORS
+            ${processors})
         return()
     endif()
     # A long program runs as SHARDS processes, each with every SHARDS-th test, so that ctest can run
     # them side by side. Its shards start before the short programs (the longest programs first), so
     # that no long shard is left running alone at the end; a folder that has run its tests before
     # orders them by the times it measured.
+    if(NOT ARG_COST)
+        set(ARG_COST ${ARG_SHARDS})
+    endif()
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
         add_test(NAME ${target}.${shard} COMMAND ${target})
-        set_tests_properties(${target}.${shard} PROPERTIES TIMEOUT 600 COST ${ARG_SHARDS} ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        set_tests_properties(${target}.${shard} PROPERTIES TIMEOUT 600 COST ${ARG_COST} PROCESSORS
+            ${processors} ENVIRONMENT
+            "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
 endfunction()
 

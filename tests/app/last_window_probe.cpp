@@ -14,6 +14,11 @@
 //   last_window_probe <window> <control> beside  another window left showing (the launcher, or beside
 //                                                the launcher the command window)
 //   last_window_probe <scenario>                 one of the ways to a last window of kScenarios
+//   last_window_probe --each <at once> <case>... each case (its arguments in one, space-separated) in
+//                                                a process of its own, forked once the program is
+//                                                loaded, up to <at once> side by side; for each case in
+//                                                turn "run <exit code> <crashed> <ended> <out bytes>
+//                                                <err bytes>" and what it wrote
 //
 // Where another window is left showing, the probe looks, once the program has had its turn to end,
 // whether it was asked to end ("the program was asked to end") or not ("still running with <windows>
@@ -36,17 +41,25 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
 #include <typeinfo>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -315,9 +328,8 @@ std::vector<Step> closingControlCase(const WindowType& type, const QString& cont
     return steps;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// One case, as the program runs it from its main().
+int runOneCase(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir programFolder;
     if (!programFolder.isValid()) return 3;
@@ -362,4 +374,144 @@ int main(int argc, char** argv) {
     say("event loop ended");
     setDialogs(nullptr);
     return rc;
+}
+
+// ---- each case in a process of its own
+
+// A case's process and what it wrote. Its process is forked from this one before anything of Qt's
+// is made, so that it starts from the program as loaded, and it runs the case as runOneCase does.
+struct CaseProcess {
+    QByteArray args;
+    pid_t pid = 0;
+    int out = -1;
+    int err = -1;
+    QDeadlineTimer bound;
+    bool killed = false; // it outran its bound
+    bool ended = false;
+    int exitCode = -1;
+    bool crashed = true;
+    QByteArray wroteOut;
+    QByteArray wroteErr;
+};
+
+// All that was written to `fd`, which is closed.
+QByteArray readWhole(int fd) {
+    QByteArray whole;
+    if (fd < 0) return whole;
+    ::lseek(fd, 0, SEEK_SET);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        whole.append(buffer, n);
+    }
+    ::close(fd);
+    return whole;
+}
+
+// A file of its own that the case writes to in place of the terminal, gone from the folder at once.
+int unnamedFile() {
+    QByteArray name = QFile::encodeName(QDir::tempPath()) + "/last_window_probe_XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd >= 0) ::unlink(name);
+    return fd;
+}
+
+void start(CaseProcess& c, char* program) {
+    c.out = unnamedFile();
+    c.err = unnamedFile();
+    if (c.out < 0 || c.err < 0) giveUp("no file for a case's output", 6);
+    // A bound, not a pace: a case ends within a second or two when it ends at all.
+    c.bound = QDeadlineTimer(120000);
+    std::fflush(nullptr);
+    c.pid = ::fork();
+    if (c.pid < 0) giveUp("no process for a case", 6);
+    if (c.pid > 0) return;
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::dup2(c.out, STDOUT_FILENO);
+    ::dup2(c.err, STDERR_FILENO);
+    ::close(c.out);
+    ::close(c.err);
+    const QList<QByteArray> parts = c.args.split(' ');
+    std::vector<char*> argv{program};
+    for (const QByteArray& part : parts)
+        argv.push_back(const_cast<char*>(part.constData()));
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    std::exit(runOneCase(argc, argv.data()));
+}
+
+// The case's process has ended with `status`: how, and what it wrote.
+void noteEnd(CaseProcess& c, int status) {
+    c.crashed = !WIFEXITED(status);
+    c.exitCode = c.crashed ? WTERMSIG(status) : WEXITSTATUS(status);
+    c.pid = 0;
+    c.wroteOut = readWhole(c.out);
+    c.wroteErr = readWhole(c.err);
+    c.out = c.err = -1;
+}
+
+int runEachCase(int argc, char** argv) {
+    const int atOnce = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    std::vector<CaseProcess> cases;
+    for (int i = 3; i < argc; ++i) {
+        cases.emplace_back();
+        cases.back().args = argv[i];
+    }
+    // The end of a case's process wakes the wait below; no handler runs for it.
+    sigset_t childEnded;
+    sigemptyset(&childEnded);
+    sigaddset(&childEnded, SIGCHLD);
+    ::sigprocmask(SIG_BLOCK, &childEnded, nullptr);
+    std::size_t next = 0;
+    int running = 0;
+    for (;;) {
+        while (running < atOnce && next < cases.size()) {
+            start(cases[next++], argv[0]);
+            ++running;
+        }
+        if (running == 0) break;
+        int status = 0;
+        const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+        if (pid > 0) {
+            for (CaseProcess& c : cases)
+                if (c.pid == pid) {
+                    c.ended = !c.killed;
+                    noteEnd(c, status);
+                    --running;
+                }
+            continue;
+        }
+        // Nothing has ended yet: wait for the next end, or the nearest bound, and end what outran it.
+        qint64 wait = 120000;
+        for (CaseProcess& c : cases) {
+            if (c.pid <= 0 || c.killed) continue;
+            if (c.bound.hasExpired()) {
+                ::kill(c.pid, SIGKILL);
+                c.killed = true;
+            } else {
+                wait = std::min(wait, std::max<qint64>(1, c.bound.remainingTime()));
+            }
+        }
+        const timespec timeout{static_cast<time_t>(wait / 1000), static_cast<long>(wait % 1000) * 1000000};
+        ::sigtimedwait(&childEnded, nullptr, &timeout);
+    }
+    for (const CaseProcess& c : cases) {
+        std::printf("run %d %d %d %lld %lld\n", c.exitCode, c.crashed ? 1 : 0, c.ended ? 1 : 0,
+                    static_cast<long long>(c.wroteOut.size()), static_cast<long long>(c.wroteErr.size()));
+        std::fwrite(c.wroteOut.constData(), 1, c.wroteOut.size(), stdout);
+        std::fwrite(c.wroteErr.constData(), 1, c.wroteErr.size(), stdout);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--each") == 0) return runEachCase(argc, argv);
+    return runOneCase(argc, argv);
 }

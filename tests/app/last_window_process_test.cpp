@@ -8,7 +8,6 @@
 #include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -24,38 +23,55 @@ struct ProbeRun {
     std::string name() const { return args.join(' ').toStdString(); }
 };
 
-// Runs the probe once for each of `argLists`, a few side by side; each run's end, within a bound (a
-// program that does not end is ended by the test), and all it wrote.
+// Runs the probe once for each of `argLists`, a few side by side, each in a process of its own that
+// the probe forks once it is loaded (so that each case is spared the loading): each run's end, within
+// a bound (a program that does not end is ended by the probe), and all it wrote.
 std::vector<ProbeRun> runProbe(const std::vector<QStringList>& argLists) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    std::vector<ProbeRun> runs;
-    const std::size_t atOnce = std::max(2, QThread::idealThreadCount());
-    for (std::size_t first = 0; first < argLists.size(); first += atOnce) {
-        const std::size_t last = std::min(argLists.size(), first + atOnce);
-        std::vector<std::unique_ptr<QProcess>> programs;
-        for (std::size_t i = first; i < last; ++i) {
-            auto program = std::make_unique<QProcess>();
-            program->setProcessEnvironment(environment);
-            program->start(PELMORA_LAST_WINDOW_PROBE, argLists[i]);
-            programs.push_back(std::move(program));
+    // As many at once as ctest gives the program; run by hand, as many as the machine has cores.
+    const int processors = qEnvironmentVariableIntValue("PELMORA_TEST_PROCESSORS");
+    const int atOnce = processors > 0 ? processors : std::max(2, QThread::idealThreadCount());
+    QStringList args{"--each", QString::number(atOnce)};
+    for (const QStringList& caseArgs : argLists)
+        args << caseArgs.join(' ');
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.start(PELMORA_LAST_WINDOW_PROBE, args);
+    // The probe bounds each case; this bounds the probe, should it hang itself.
+    const int rounds = static_cast<int>((argLists.size() + atOnce - 1) / atOnce);
+    const bool probeEnded = probe.waitForStarted(30000) && probe.waitForFinished((rounds + 1) * 120000);
+    if (!probeEnded) {
+        probe.kill();
+        probe.waitForFinished();
+    }
+    const QByteArray all = probe.readAllStandardOutput();
+    const QString probeErr = QString::fromLocal8Bit(probe.readAllStandardError());
+    std::vector<ProbeRun> runs(argLists.size());
+    qsizetype at = 0;
+    for (std::size_t i = 0; i < argLists.size(); ++i) {
+        ProbeRun& run = runs[i];
+        run.args = argLists[i];
+        // "run <exit code> <crashed> <ended> <out bytes> <err bytes>", then what the case wrote.
+        const qsizetype lineEnd = all.indexOf('\n', at);
+        const QList<QByteArray> head = all.mid(at, lineEnd < 0 ? 0 : lineEnd - at).split(' ');
+        if (lineEnd < 0 || head.size() != 6 || head[0] != "run") {
+            run.err = "the probe gave no result for this case (it ended " +
+                      QString(probe.exitStatus() == QProcess::NormalExit
+                                  ? "with " + QString::number(probe.exitCode())
+                                  : "by a crash") +
+                      "): " + probeErr;
+            continue;
         }
-        for (std::size_t i = first; i < last; ++i) {
-            QProcess& program = *programs[i - first];
-            ProbeRun run;
-            run.args = argLists[i];
-            // A bound, not a pace: the program ends within a second or two when it ends at all.
-            run.ended = program.waitForStarted(30000) && program.waitForFinished(120000);
-            if (!run.ended) {
-                program.kill();
-                program.waitForFinished();
-            }
-            run.exitCode = program.exitCode();
-            run.status = program.exitStatus();
-            run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
-            run.err = QString::fromLocal8Bit(program.readAllStandardError());
-            runs.push_back(std::move(run));
-        }
+        const qsizetype outSize = head[4].toLongLong();
+        const qsizetype errSize = head[5].toLongLong();
+        at = lineEnd + 1;
+        run.exitCode = head[1].toInt();
+        run.status = head[2] == "0" ? QProcess::NormalExit : QProcess::CrashExit;
+        run.ended = head[3] == "1";
+        run.out = QString::fromLocal8Bit(all.mid(at, outSize));
+        run.err = QString::fromLocal8Bit(all.mid(at + outSize, errSize));
+        at += outSize + errSize;
     }
     return runs;
 }
