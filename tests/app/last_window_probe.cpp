@@ -54,7 +54,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/wait.h>
