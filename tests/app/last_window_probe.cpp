@@ -385,8 +385,7 @@ struct CaseProcess {
     int out = -1;
     int err = -1;
     QDeadlineTimer bound;
-    bool killed = false; // it outran its bound
-    bool ended = false;
+    bool killed = false; // it outran its bound, and did not end by itself
     int exitCode = -1;
     bool crashed = true;
     QByteArray wroteOut;
@@ -478,7 +477,6 @@ int runEachCase(int argc, char** argv) {
         if (pid > 0) {
             for (CaseProcess& c : cases)
                 if (c.pid == pid) {
-                    c.ended = !c.killed;
                     noteEnd(c, status);
                     --running;
                 }
@@ -499,7 +497,7 @@ int runEachCase(int argc, char** argv) {
         ::sigtimedwait(&childEnded, nullptr, &timeout);
     }
     for (const CaseProcess& c : cases) {
-        std::printf("run %d %d %d %lld %lld\n", c.exitCode, c.crashed ? 1 : 0, c.ended ? 1 : 0,
+        std::printf("run %d %d %d %lld %lld\n", c.exitCode, c.crashed ? 1 : 0, c.killed ? 0 : 1,
                     static_cast<long long>(c.wroteOut.size()), static_cast<long long>(c.wroteErr.size()));
         std::fwrite(c.wroteOut.constData(), 1, c.wroteOut.size(), stdout);
         std::fwrite(c.wroteErr.constData(), 1, c.wroteErr.size(), stdout);
